@@ -1,0 +1,21 @@
+// Builds each screen's objects from the screen table and the layout tables.
+#pragma once
+
+#include <string>
+
+#include "core/world.h"
+
+namespace kenali::app {
+
+class GameScreens final : public ScreenSet {
+ public:
+  // store_base: the checked scheme and host the store links are made from.
+  explicit GameScreens(std::string store_base) : store_base_(std::move(store_base)) {}
+  bool has(std::string_view screen) const override;
+  void populate(World& world, std::string_view screen) const override;
+
+ private:
+  std::string store_base_;
+};
+
+}  // namespace kenali::app

@@ -1,0 +1,63 @@
+// The screen tree, built once from the catalogue's screen identifiers.
+#include "app/screen_table.h"
+
+#include <vector>
+
+namespace kenali::app {
+namespace {
+
+// Per category, in catalogue order: the objects carrying Back on its mode screens.
+struct BackCarriers {
+  std::string_view explore;
+  std::string_view automatic;
+  std::string_view quiz;
+};
+constexpr std::array<BackCarriers, 6> kModeCarriers{{
+    {"explore_item:bolatenis", "pulse_item:bolabasket", "answer_button:bolasepak"},
+    {"explore_item:biola", "pulse_item:biola", "answer_button:xylophone"},
+    {"explore_item:battery", "pulse_item:kipasangin", "answer_button:telephone"},
+    {"explore_item:mata", "pulse_item:gigi", "answer_button:mata"},
+    {"explore_item:kurakura", "pulse_item:singalaut", "answer_button:bintanglaut"},
+    {"explore_item:anggrek", "pulse_item:anggrek", "answer_button:kaktus"},
+}};
+
+std::vector<ScreenInfo> build_table() {
+  std::vector<ScreenInfo> table;
+  table.push_back({kFirstScreen, ScreenKind::title, nullptr, "", false,
+                   {"start_button", "title_frame"}});
+  table.push_back({kMainMenu, ScreenKind::main_menu, nullptr, kFirstScreen, false,
+                   {"category_button:elektronik", ""}});
+  const auto categories = content::categories();
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    const content::Category& c = categories[i];
+    table.push_back({c.menu_screen, ScreenKind::category_menu, &c, kMainMenu, false,
+                     {"mode_button:manual", ""}});
+  }
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    const content::Category& c = categories[i];
+    const BackCarriers& carriers = kModeCarriers[i];
+    table.push_back({c.explore_screen, ScreenKind::explore, &c, c.menu_screen, false,
+                     {carriers.explore, ""}});
+    table.push_back({c.automatic_screen, ScreenKind::automatic, &c, c.menu_screen, true,
+                     {carriers.automatic, ""}});
+    table.push_back({c.quiz_screen, ScreenKind::quiz, &c, c.menu_screen, true,
+                     {carriers.quiz, ""}});
+  }
+  return table;
+}
+
+}  // namespace
+
+std::span<const ScreenInfo> screen_table() {
+  static const std::vector<ScreenInfo> table = build_table();
+  return table;
+}
+
+const ScreenInfo* find_screen(std::string_view id) {
+  for (const ScreenInfo& screen : screen_table()) {
+    if (screen.id == id) return &screen;
+  }
+  return nullptr;
+}
+
+}  // namespace kenali::app

@@ -1,0 +1,55 @@
+// The small interfaces through which the core reaches the outside world.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kenali {
+
+using Frame = std::int64_t;
+
+class SoundService {
+ public:
+  virtual ~SoundService() = default;
+  // Returns at once; false when the sound did not start (missing, broken, refused).
+  virtual bool start(std::string_view asset) = 0;
+  // True from the moment start() returned until every playing of it has ended or was stopped.
+  virtual bool is_playing(std::string_view asset) = 0;
+  virtual void stop_all() = 0;
+  // Called at the start of every frame, before anything else of that frame runs.
+  virtual void advance_to(Frame frame) = 0;
+  // Sounds that ran to their end since the last call, in the order they ended.
+  virtual std::vector<std::string> take_finished() = 0;
+  // A hint: these sounds are about to be needed (a screen is starting).
+  virtual void prepare(const std::vector<std::string_view>& /*assets*/) {}
+};
+
+class AddressOpener {
+ public:
+  virtual ~AddressOpener() = default;
+  virtual void open(std::string_view address) = 0;
+};
+
+class BannerService {
+ public:
+  virtual ~BannerService() = default;
+  virtual void enable(double x, double y, int index) = 0;
+  virtual void move(double x, double y, int index) = 0;
+  virtual double display_height(int index) const = 0;
+  // Height of the screen-fixed layer the banner is placed in, in the same pixels.
+  virtual double layer_height() const = 0;
+};
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // Uniform in [0, n).
+  virtual double real(double n) = 0;
+  // Uniform index in [0, count); count must be at least 1.
+  virtual std::size_t pick(std::size_t count) = 0;
+};
+
+}  // namespace kenali

@@ -1,0 +1,91 @@
+// Quiz controller, ask_question and the answer buttons.
+#include "modes/quiz/quiz_screen.h"
+
+#include <memory>
+
+#include "app/layout.h"
+#include "modes/item_picture.h"
+#include "modes/quiz/first_questions.h"
+
+namespace kenali::quiz {
+namespace {
+constexpr int kControllerTickFrames = 60;
+}
+
+void ask_question(World& world, const content::Category& category, int number) {
+  const std::string_view question = content::item(category, number).question_sound;
+  world.play_sound(question);
+  if (world.sound_playing(question)) world.set_score(number);
+}
+
+QuizController::QuizController(const content::Category& category)
+    : ScreenObject("quiz_controller", category.key, {}), category_(category) {}
+
+void QuizController::created(World& world) {
+  world.reset_time();
+  set_timer(1);
+}
+
+void QuizController::timer_expired(World& world) {
+  world.advance_time();
+  set_timer(kControllerTickFrames);
+  if (world.time() != 1) return;
+  const std::span<const int> list = first_question_list(category_.key);
+  if (list.empty()) return;
+  ask_question(world, category_, list[world.random().pick(list.size())]);
+}
+
+AnswerButton::AnswerButton(const content::Category& category, const content::Item& item)
+    : ScreenObject("answer_button", item.key, item_picture(item)),
+      category_(category),
+      item_(item) {
+  std::size_t next = 0;
+  for (const content::Item& other : category.items) {
+    if (other.number != item.number) sound_[next++] = other.question_sound;
+  }
+}
+
+void AnswerButton::tapped(World& world) {
+  const bool right = world.score() == item_.number;
+  const std::string_view feedback = right ? content::kRightSound : content::kWrongSound;
+  world.play_sound(feedback);
+  if (!world.sound_playing(feedback)) {
+    // Feedback that cannot be heard does not hold the quiz up.
+    right ? ask_another(world) : ask_again(world);
+    return;
+  }
+  waiting_ = right ? Waiting::right : Waiting::wrong;
+  world.hold_input_while_playing(feedback);
+}
+
+void AnswerButton::per_frame(World& world) {
+  if (waiting_ == Waiting::nothing) return;
+  const bool right = waiting_ == Waiting::right;
+  if (world.sound_playing(right ? content::kRightSound : content::kWrongSound)) return;
+  waiting_ = Waiting::nothing;
+  right ? ask_another(world) : ask_again(world);
+}
+
+void AnswerButton::ask_another(World& world) {
+  const std::string_view question = sound_[world.random().pick(sound_.size())];
+  ask_question(world, category_, content::item_number_of_question(category_, question));
+}
+
+void AnswerButton::ask_again(World& world) {
+  const int number = world.score();
+  if (number < 1 || number > content::kItemsPerCategory) return;
+  world.play_sound(content::item(category_, number).question_sound);
+}
+
+void build_quiz_screen(World& world, const content::Category& category) {
+  std::vector<std::string_view> sounds{content::kRightSound, content::kWrongSound};
+  for (const content::Item& item : category.items) sounds.push_back(item.question_sound);
+  world.sound().prepare(sounds);
+  world.create(std::make_unique<QuizController>(category), 0, 0);
+  for (const content::Item& item : category.items) {
+    const app::Spot spot = app::kItemGrid[static_cast<std::size_t>(item.number - 1)];
+    world.create(std::make_unique<AnswerButton>(category, item), spot.x, spot.y);
+  }
+}
+
+}  // namespace kenali::quiz

@@ -1,0 +1,52 @@
+// The quiz: a controller asks the first question; answer buttons judge taps and ask the next.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "app/screen_object.h"
+#include "content/catalogue.h"
+
+namespace kenali::quiz {
+
+// Starts the question of item number of category; makes it the current answer (score) only
+// if its sound is playing after the start.
+void ask_question(World& world, const content::Category& category, int number);
+
+// Restarts time at 0, and one frame later asks the first question, drawn from the category's
+// first-question list. Afterwards it only raises time, every 60 frames.
+class QuizController final : public app::ScreenObject {
+ public:
+  explicit QuizController(const content::Category& category);
+  void created(World& world) override;
+  void timer_expired(World& world) override;
+
+ private:
+  const content::Category& category_;
+};
+
+// One picture of the quiz. A tap is an answer to the question of score: benar or salah plays
+// to its end (input is held meanwhile), then another item's question, or the same one again.
+class AnswerButton final : public app::ScreenObject {
+ public:
+  AnswerButton(const content::Category& category, const content::Item& item);
+  bool tappable() const override { return true; }
+  void tapped(World& world) override;
+
+ protected:
+  void per_frame(World& world) override;
+
+ private:
+  enum class Waiting { nothing, right, wrong };
+  void ask_another(World& world);
+  void ask_again(World& world);
+
+  const content::Category& category_;
+  const content::Item& item_;
+  std::array<std::string_view, 11> sound_;  // the other items' questions, in item order
+  Waiting waiting_ = Waiting::nothing;
+};
+
+void build_quiz_screen(World& world, const content::Category& category);
+
+}  // namespace kenali::quiz

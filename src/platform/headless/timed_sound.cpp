@@ -1,0 +1,56 @@
+// Timed silent sounds; a sound started in frame f lasting n frames is over in frame f + n.
+#include "platform/headless/timed_sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/picture.h"
+#include "platform/headless/wav_file.h"
+
+namespace kenali::headless {
+
+SoundLengths recordings_in(std::string folder) {
+  return [folder = std::move(folder)](std::string_view asset) -> std::optional<int> {
+    const auto wav = read_wav(std::filesystem::path(folder) / (std::string(asset) + ".wav"));
+    if (!wav || wav->sample_frames == 0) return std::nullopt;
+    return std::max(1, static_cast<int>(std::ceil(wav->seconds * kFramesPerSecond - 1e-9)));
+  };
+}
+
+TimedSound::TimedSound(SoundLengths lengths, std::set<std::string, std::less<>> failing)
+    : lengths_(std::move(lengths)), failing_(std::move(failing)) {}
+
+bool TimedSound::start(std::string_view asset) {
+  if (failing_.contains(asset)) return false;
+  auto known = known_.find(asset);
+  if (known == known_.end()) known = known_.emplace(std::string(asset), lengths_(asset)).first;
+  if (!known->second) return false;
+  playing_.push_back({std::string(asset), now_ + std::max(1, *known->second)});
+  return true;
+}
+
+bool TimedSound::is_playing(std::string_view asset) {
+  return std::any_of(playing_.begin(), playing_.end(),
+                     [&](const Playing& p) { return p.asset == asset; });
+}
+
+void TimedSound::stop_all() { playing_.clear(); }
+
+void TimedSound::advance_to(Frame frame) {
+  now_ = frame;
+  for (auto it = playing_.begin(); it != playing_.end();) {
+    if (it->ends <= now_) {
+      const std::string asset = it->asset;
+      it = playing_.erase(it);
+      // Reported once it has stopped playing altogether.
+      if (!is_playing(asset)) finished_.push_back(asset);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::vector<std::string> TimedSound::take_finished() { return std::exchange(finished_, {}); }
+
+}  // namespace kenali::headless

@@ -1,0 +1,47 @@
+// A silent sound service: each sound "plays" for the length of its recording, in whole frames.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/services.h"
+
+namespace kenali::headless {
+
+// The length of a sound in frames, or nullopt when it cannot be played (missing or broken).
+using SoundLengths = std::function<std::optional<int>(std::string_view asset)>;
+
+// Lengths from the WAV recordings in a folder, rounded up to whole frames at 30 per second.
+SoundLengths recordings_in(std::string folder);
+
+class TimedSound final : public SoundService {
+ public:
+  explicit TimedSound(SoundLengths lengths, std::set<std::string, std::less<>> failing = {});
+
+  bool start(std::string_view asset) override;
+  bool is_playing(std::string_view asset) override;
+  void stop_all() override;
+  void advance_to(Frame frame) override;
+  std::vector<std::string> take_finished() override;
+
+  std::size_t playing_count() const { return playing_.size(); }
+
+ private:
+  struct Playing {
+    std::string asset;
+    Frame ends;  // the first frame in which it no longer plays
+  };
+
+  SoundLengths lengths_;
+  std::set<std::string, std::less<>> failing_;
+  std::map<std::string, std::optional<int>, std::less<>> known_;
+  std::vector<Playing> playing_;
+  std::vector<std::string> finished_;
+  Frame now_ = 0;
+};
+
+}  // namespace kenali::headless

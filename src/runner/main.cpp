@@ -1,0 +1,106 @@
+// kenali: the game in a window, or headless for tests and scripted runs.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "platform/sdl/offscreen_photographer.h"
+#include "platform/sdl/window_game.h"
+#include "runner/asset_folder.h"
+#include "runner/headless_run.h"
+#include "runner/json_trace.h"
+#include "runner/options.h"
+#include "runner/script.h"
+
+namespace {
+
+constexpr const char* kVersion = "1.0.0";
+
+const char* environment(std::string_view name) { return std::getenv(std::string(name).c_str()); }
+
+std::uint64_t seed_from_clock() {
+  return static_cast<std::uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^
+      std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kenali::runner;
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  ParsedOptions parsed = parse_options(args, environment(kStoreBaseVariable));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "kenali: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(help_text().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("kenali %s\n", kVersion);
+    return 0;
+  }
+
+  ParsedScript script;
+  if (!options.script.empty()) {
+    std::ifstream file;
+    if (options.script != "-") {
+      file.open(options.script, std::ios::binary);
+      if (!file) {
+        std::fprintf(stderr, "kenali: --script: cannot read '%s'\n", options.script.c_str());
+        return 2;
+      }
+    }
+    script = parse_script(options.script == "-" ? std::cin : file);
+    if (!script.error.empty()) {
+      std::fprintf(stderr, "kenali: %s: %s\n", options.script.c_str(), script.error.c_str());
+      return 2;
+    }
+  }
+
+  std::ofstream trace_file;
+  std::unique_ptr<JsonTrace> trace;
+  if (!options.trace.empty()) {
+    if (options.trace != "-") {
+      trace_file.open(options.trace, std::ios::binary | std::ios::trunc);
+      if (!trace_file) {
+        std::fprintf(stderr, "kenali: --trace: cannot write '%s'\n", options.trace.c_str());
+        return 2;
+      }
+    }
+    trace = std::make_unique<JsonTrace>(options.trace == "-" ? std::cout : trace_file);
+  }
+
+  const char* assets_setting = environment(kAssetsVariable);
+  const AssetFolder assets = find_asset_folder(
+      {options.assets, assets_setting ? assets_setting : "", std::filesystem::path(argv[0])});
+  if (!assets.found) {
+    std::fprintf(stderr, "kenali: no assets folder (with pictures/ and sounds/) found in: %s\n",
+                 assets.looked_in.c_str());
+    return 1;
+  }
+
+  const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
+  int status = 0;
+  if (options.headless) {
+    std::unique_ptr<Photographer> photographer;
+    if (!options.screenshots.empty()) {
+      photographer = kenali::sdl::make_offscreen_photographer(*assets.found,
+                                                              options.display_width,
+                                                              options.display_height);
+      if (!photographer) return 1;
+    }
+    status = run_headless(options, *assets.found, std::move(script.events), seed, trace.get(),
+                          photographer.get());
+  } else {
+    status = kenali::sdl::run_in_window(options, *assets.found, std::move(script.events), seed,
+                                        trace.get());
+  }
+  std::cout.flush();
+  return status;
+}

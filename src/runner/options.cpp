@@ -1,0 +1,149 @@
+// Command-line parsing; every problem is one message naming the option.
+#include "runner/options.h"
+
+#include <charconv>
+
+#include "decor/promo_button.h"
+
+namespace kenali::runner {
+namespace {
+
+template <typename Number>
+bool parse_number(std::string_view text, Number& out) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+constexpr Frame kLongestRun = 1'000'000'000'000;  // frames; about a thousand years
+constexpr int kLargestDisplay = 16384;
+
+bool parse_display(std::string_view text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  return parse_number(text.substr(0, x), width) && parse_number(text.substr(x + 1), height) &&
+         width >= 64 && height >= 64 && width <= kLargestDisplay && height <= kLargestDisplay;
+}
+
+}  // namespace
+
+ParsedOptions parse_options(const std::vector<std::string_view>& args,
+                            const char* store_base_setting) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  std::string_view store_base = store_base_setting ? store_base_setting : "";
+  std::string_view store_base_source = store_base.empty() ? "" : kStoreBaseVariable;
+  auto fail = [&](std::string message) {
+    parsed.error = std::move(message);
+    return parsed;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--frames" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
+               arg == "--fail-sound" || arg == "--display" || arg == "--screenshot" ||
+               arg == "--store-base" || arg == "--assets") {
+      const auto v = value();
+      if (!v) return fail(std::string(arg) + " needs a value");
+      if (arg == "--frames") {
+        Frame frames = 0;
+        if (!parse_number(*v, frames) || frames < 0 || frames > kLongestRun) {
+          return fail("--frames takes a whole number of frames from 0 to 10^12, not '" +
+                      std::string(*v) + "'");
+        }
+        o.frames = frames;
+      } else if (arg == "--script") {
+        o.script = *v;
+      } else if (arg == "--trace") {
+        o.trace = *v;
+      } else if (arg == "--seed") {
+        std::uint64_t seed = 0;
+        if (!parse_number(*v, seed)) {
+          return fail("--seed takes an unsigned 64-bit number, not '" + std::string(*v) + "'");
+        }
+        o.seed = seed;
+      } else if (arg == "--fail-sound") {
+        if (v->empty()) return fail("--fail-sound needs a sound asset name");
+        o.fail_sounds.emplace(*v);
+      } else if (arg == "--display") {
+        if (!parse_display(*v, o.display_width, o.display_height)) {
+          return fail("--display takes WIDTHxHEIGHT in pixels (64 to 16384), not '" +
+                      std::string(*v) + "'");
+        }
+      } else if (arg == "--screenshot") {
+        const auto colon = v->find(':');
+        Frame frame = 0;
+        if (colon == std::string_view::npos || !parse_number(v->substr(0, colon), frame) ||
+            frame < 1 || frame > kLongestRun || colon + 1 == v->size()) {
+          return fail("--screenshot takes FRAME:FILE, not '" + std::string(*v) + "'");
+        }
+        o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
+      } else if (arg == "--store-base") {
+        store_base = *v;
+        store_base_source = "--store-base";
+      } else {
+        if (v->empty()) return fail("--assets needs a folder");
+        o.assets = *v;
+      }
+    } else {
+      return fail("unknown option '" + std::string(arg) + "' (see --help)");
+    }
+  }
+  if (store_base.empty()) {
+    o.store_base = decor::kDefaultStoreBase;
+  } else if (auto checked = decor::valid_store_base(store_base)) {
+    o.store_base = *checked;
+  } else {
+    return fail(std::string(store_base_source) +
+                ": the store base address must be https:// and a host name only, not '" +
+                std::string(store_base) + "'");
+  }
+  return parsed;
+}
+
+std::string help_text() {
+  return std::string(
+             "Usage: kenali [options]\n"
+             "Kenali: a picture-and-voice learning game in Indonesian for young children.\n"
+             "\n"
+             "Playing: tap (or click) a picture. Back (the Backspace key, or the device's Back\n"
+             "key) goes one screen up; Back on the title screen quits. Closing the window quits.\n"
+             "\n"
+             "Options:\n"
+             "  --headless            no window and no sound device; sounds play silently for\n"
+             "                        the length of their recording\n"
+             "  --frames N            stop after frame N (30 frames a second)\n"
+             "  --script FILE         scripted input ('-' reads standard input); lines are\n"
+             "                        'FRAME tap OBJECT', 'FRAME tap X Y', 'FRAME back'\n"
+             "  --trace FILE          write the event trace as JSON Lines ('-': standard output)\n"
+             "  --seed N              seed of the random source (default: from the clock)\n"
+             "  --fail-sound ASSET    that sound never starts (repeatable)\n"
+             "  --display WxH         display size in pixels (default 1280x800); in a window,\n"
+             "                        the window's size\n"
+             "  --screenshot F:FILE   save what frame F shows as a PNG (repeatable)\n"
+             "  --store-base URL      the store's https address, scheme and host only\n"
+             "                        (default ") +
+         std::string(decor::kDefaultStoreBase) +
+         "; also from the KENALI_STORE_BASE\n"
+         "                        environment variable)\n"
+         "  --assets DIR          the assets folder (also KENALI_ASSETS; default: next to the\n"
+         "                        program, then the installed copy)\n"
+         "  --fullscreen          fill the screen\n"
+         "  --help, --version\n"
+         "\n"
+         "Exit status: 0 when the game quit or ran its frames, 2 for a bad option or script\n"
+         "line, 1 when the game cannot start (no display, no assets folder).\n";
+}
+
+}  // namespace kenali::runner

@@ -1,0 +1,51 @@
+// The command line: what to run, with which input and which outputs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/services.h"
+
+namespace kenali::runner {
+
+struct Screenshot {
+  Frame frame;
+  std::string file;
+};
+
+struct Options {
+  bool headless = false;
+  std::optional<Frame> frames;
+  std::string script;  // "-" is standard input
+  std::string trace;   // "-" is standard output
+  std::optional<std::uint64_t> seed;
+  std::set<std::string, std::less<>> fail_sounds;
+  int display_width = 1280;
+  int display_height = 800;
+  std::vector<Screenshot> screenshots;
+  std::string store_base;
+  std::string assets;  // empty: look in the usual places
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty on success
+};
+
+// store_base_setting: the packager's environment setting, or null.
+ParsedOptions parse_options(const std::vector<std::string_view>& args,
+                            const char* store_base_setting);
+
+std::string help_text();
+
+inline constexpr std::string_view kStoreBaseVariable = "KENALI_STORE_BASE";
+inline constexpr std::string_view kAssetsVariable = "KENALI_ASSETS";
+
+}  // namespace kenali::runner

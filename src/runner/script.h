@@ -1,0 +1,28 @@
+// Input scripts: one press or Back press a line, at a global frame number.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "core/services.h"
+
+namespace kenali::runner {
+
+struct ScriptEvent {
+  enum class Kind { tap_object, tap_point, back };
+  Frame frame = 0;
+  Kind kind = Kind::back;
+  std::string object;
+  double x = 0;
+  double y = 0;
+};
+
+struct ParsedScript {
+  std::vector<ScriptEvent> events;  // ordered by frame, lines of one frame in file order
+  std::string error;                // "line N: ..." on failure
+};
+
+ParsedScript parse_script(std::istream& in);
+
+}  // namespace kenali::runner
