@@ -166,6 +166,12 @@ void World::go_to(std::string_view screen) {
 
 void World::quit() { quit_ = true; }
 
+void World::shut_down() {
+  if (quit_traced_) return;
+  quit_ = true;
+  change_screen();
+}
+
 Instance& World::create(std::unique_ptr<Instance> instance, double x, double y) {
   Instance& placed = *instance;
   placed.x = x;

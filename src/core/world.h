@@ -64,6 +64,8 @@ class World {
 
   void step();
   bool quitting() const { return quit_; }
+  // Quits from outside the frame loop (the window was closed).
+  void shut_down();
 
   Frame frame() const { return frame_; }
   const std::string& screen() const { return screen_; }
