@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The binary's exit statuses and messages for the errors a user can make.
+set -uo pipefail
+kenali=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect STATUS STDERR_PATTERN -- ARGS...: the status, and exactly one line on standard error
+# matching the pattern (no line at all when the pattern is empty).
+expect() {
+  local status=$1 pattern=$2
+  shift 3
+  "$kenali" "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  local lines
+  lines=$(wc -l <"$work/err")
+  if [ "$got" -ne "$status" ]; then
+    echo "FAIL: kenali $* exited $got, expected $status"; failures=$((failures + 1)); return
+  fi
+  if [ -z "$pattern" ]; then
+    if [ "$lines" -ne 0 ]; then
+      echo "FAIL: kenali $* printed on stderr:"; cat "$work/err"; failures=$((failures + 1))
+    fi
+  elif [ "$lines" -ne 1 ] || ! grep -q -- "$pattern" "$work/err"; then
+    echo "FAIL: kenali $*: expected one message matching '$pattern', got:"; cat "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+
+printf '1 back\n2 dance\n' >"$work/bad.script"
+head -c 3000 /dev/urandom >"$work/garbage.script"
+printf '%s\n' "3 tap $(head -c 100000 /dev/zero | tr '\0' a)" >"$work/long.script"
+printf '1 back\n' >"$work/good.script"
+
+expect 0 "" -- --headless --frames 30 --seed 1
+expect 0 "" -- --headless --script "$work/good.script" --trace "$work/trace.jsonl"
+grep -q '"event":"quit"' "$work/trace.jsonl" || { echo "FAIL: Back on the title did not quit"; failures=$((failures + 1)); }
+expect 0 "" -- --help
+grep -q -- "--store-base" "$work/out" || { echo "FAIL: --help does not mention --store-base"; failures=$((failures + 1)); }
+expect 0 "" -- --version
+expect 2 "unknown option '--nope'" -- --nope
+expect 2 "^kenali: --frames" -- --headless --frames lots
+expect 2 "line 2:" -- --headless --script "$work/bad.script"
+expect 2 "line 1:" -- --headless --script "$work/garbage.script"
+expect 2 "line 1: line longer" -- --headless --script "$work/long.script"
+expect 2 "cannot read" -- --headless --script "$work/missing.script"
+expect 2 "store base" -- --headless --frames 1 --store-base "https://x.org/evil"
+KENALI_STORE_BASE="ftp://x.org" expect 2 "KENALI_STORE_BASE" -- --headless --frames 1
+expect 1 "no assets folder" -- --headless --frames 1 --assets "$work/nothing-here"
+KENALI_ASSETS="$work/nothing-here" expect 1 "nothing-here" -- --headless --frames 1
+
+# Same seed and script, same trace.
+"$kenali" --headless --seed 42 --frames 200 --script "$work/good.script" --trace "$work/a" 2>/dev/null
+"$kenali" --headless --seed 42 --frames 200 --script "$work/good.script" --trace "$work/b" 2>/dev/null
+cmp -s "$work/a" "$work/b" || { echo "FAIL: two runs with one seed differ"; failures=$((failures + 1)); }
+
+if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
+echo "all command-line checks passed"

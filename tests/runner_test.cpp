@@ -1,0 +1,135 @@
+// The command line, input scripts and the JSON trace: good input accepted, bad input named.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "runner/json_trace.h"
+#include "runner/options.h"
+#include "runner/script.h"
+
+namespace kenali::runner {
+namespace {
+
+ParsedOptions parse(std::vector<std::string_view> args, const char* store_base = nullptr) {
+  return parse_options(args, store_base);
+}
+
+TEST(Options, TheRunnersOptionsAreRead) {
+  const auto parsed = parse({"--headless", "--frames", "120", "--seed", "18446744073709551615",
+                             "--fail-sound", "benar", "--fail-sound", "salah", "--display",
+                             "1920x1080", "--screenshot", "30:/tmp/a.png", "--trace", "-",
+                             "--script", "s.txt"});
+  ASSERT_EQ(parsed.error, "");
+  const Options& o = parsed.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.fail_sounds.size(), 2u);
+  EXPECT_EQ(o.display_width, 1920);
+  EXPECT_EQ(o.display_height, 1080);
+  ASSERT_EQ(o.screenshots.size(), 1u);
+  EXPECT_EQ(o.screenshots[0].frame, 30);
+  EXPECT_EQ(o.screenshots[0].file, "/tmp/a.png");
+  EXPECT_EQ(o.store_base, "https://play.google.com");
+}
+
+TEST(Options, BadOptionsGetOneMessageNamingTheOption) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string_view named;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--frames"}, "--frames"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--frames", "12x"}, "--frames"},
+      {{"--frames", "99999999999999999999999"}, "--frames"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--display", "1280"}, "--display"},
+      {{"--display", "0x800"}, "--display"},
+      {{"--display", "100000x800"}, "--display"},
+      {{"--screenshot", "file.png"}, "--screenshot"},
+      {{"--screenshot", "0:file.png"}, "--screenshot"},
+      {{"--screenshot", "5:"}, "--screenshot"},
+      {{"--store-base", "http://play.google.com"}, "--store-base"},
+      {{"--store-base", "https://x.com/a?b"}, "--store-base"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse(c.args);
+    EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(Options, StoreBaseFromTheEnvironmentIsCheckedAndTheOptionWins) {
+  EXPECT_EQ(parse({}, "https://store.example.org").options.store_base,
+            "https://store.example.org");
+  EXPECT_NE(parse({}, "https://evil.example.org/x?").error.find("KENALI_STORE_BASE"),
+            std::string::npos);
+  EXPECT_EQ(parse({"--store-base", "https://a.example"}, "https://b.example").options.store_base,
+            "https://a.example");
+}
+
+ParsedScript script(const std::string& text) {
+  std::istringstream in(text);
+  return parse_script(in);
+}
+
+TEST(Script, EventsAreReadInFrameOrder) {
+  const auto parsed = script(
+      "# a walk\n"
+      "\n"
+      "5 back\r\n"
+      "2 tap start_button\n"
+      "  3   tap  640.5 -20 \n"
+      "2 tap category_button:musik\n");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.events.size(), 4u);
+  EXPECT_EQ(parsed.events[0].object, "start_button");
+  EXPECT_EQ(parsed.events[1].object, "category_button:musik");
+  EXPECT_EQ(parsed.events[2].kind, ScriptEvent::Kind::tap_point);
+  EXPECT_EQ(parsed.events[2].x, 640.5);
+  EXPECT_EQ(parsed.events[2].y, -20);
+  EXPECT_EQ(parsed.events[3].kind, ScriptEvent::Kind::back);
+  EXPECT_EQ(parsed.events[3].frame, 5);
+}
+
+TEST(Script, BadLinesAreRefusedWithTheirLineNumber) {
+  const struct {
+    std::string text;
+    std::string_view line;
+  } cases[] = {
+      {"1 back\nfoo\n", "line 2:"},
+      {"0 back\n", "line 1:"},
+      {"-4 back\n", "line 1:"},
+      {"99999999999999999999999 back\n", "line 1:"},
+      {"1 jump\n", "line 1:"},
+      {"1 back now\n", "line 1:"},
+      {"1 tap\n", "line 1:"},
+      {"1 tap 1e400 3\n", "line 1:"},
+      {"1 tap nan 3\n", "line 1:"},
+      {"1 tap Start\"Button\n", "line 1:"},
+      {"\n\n1 tap " + std::string(5000, 'a') + "\n", "line 3:"},
+      {std::string("1 back\n\x01\x02\xff\xfe\x00garbage", 21), "line 2:"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = script(c.text);
+    EXPECT_EQ(parsed.error.substr(0, c.line.size()), c.line) << parsed.error;
+    EXPECT_TRUE(parsed.events.empty());
+  }
+}
+
+TEST(Trace, EventsAreOneJsonObjectALine) {
+  std::ostringstream out;
+  JsonTrace trace(out);
+  trace.record({12, "tap", {{"object", nullptr}, {"x", 640.0}, {"y", 0.5}}});
+  trace.record({3, "sound", {{"asset", std::string("benar")}, {"started", false}}});
+  trace.record({4, "screen", {{"screen", std::string("a\"b\\c\n")}, {"seed", std::uint64_t{7}}}});
+  trace.record({5, "draw", {{"xscale", 0.45}, {"alpha", 1.05}, {"yscale", -0.0}}});
+  EXPECT_EQ(out.str(),
+            "{\"frame\":12,\"event\":\"tap\",\"object\":null,\"x\":640,\"y\":0.5}\n"
+            "{\"frame\":3,\"event\":\"sound\",\"asset\":\"benar\",\"started\":false}\n"
+            "{\"frame\":4,\"event\":\"screen\",\"screen\":\"a\\\"b\\\\c\\n\",\"seed\":7}\n"
+            "{\"frame\":5,\"event\":\"draw\",\"xscale\":0.45,\"alpha\":1.05,\"yscale\":0}\n");
+}
+
+}  // namespace
+}  // namespace kenali::runner
