@@ -1,0 +1,1 @@
+# Sanitizer builds (KENALI_SANITIZE).
