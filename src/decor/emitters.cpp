@@ -28,16 +28,9 @@ constexpr std::array<EmitterSpot, 3> kMenuEmitters{{{0, 40, 785}, {1, 430, 790},
 const ParticleKind& particle_kind(int index) { return kKinds[static_cast<std::size_t>(index)]; }
 
 ParticleEmitter::ParticleEmitter(const ParticleKind& kind)
-    : ScreenObject(kind.emitter, "", {}), kind_(kind) {}
+    : TimeWriter(kind.emitter, "", kBurstFrames), kind_(kind) {}
 
-void ParticleEmitter::created(World& world) {
-  world.reset_time();
-  set_timer(1);
-}
-
-void ParticleEmitter::timer_expired(World& world) {
-  world.advance_time();
-  set_timer(kBurstFrames);
+void ParticleEmitter::ticked(World& world) {
   for (int i = 0; i < kParticlesPerBurst; ++i) {
     world.create(std::make_unique<Particle>(kind_), x, y);
   }

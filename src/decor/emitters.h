@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/screen_object.h"
+#include "app/time_writer.h"
 
 namespace kenali::decor {
 
@@ -14,11 +15,12 @@ struct ParticleKind {
   std::string_view picture;
 };
 
-class ParticleEmitter final : public app::ScreenObject {
+class ParticleEmitter final : public app::TimeWriter {
  public:
   explicit ParticleEmitter(const ParticleKind& kind);
-  void created(World& world) override;
-  void timer_expired(World& world) override;
+
+ protected:
+  void ticked(World& world) override;
 
  private:
   const ParticleKind& kind_;

@@ -11,18 +11,11 @@ namespace kenali::presentation {
 
 PresentationController::PresentationController(const content::Category& category,
                                                const NameSchedule& schedule)
-    : ScreenObject("presentation_controller", category.key, {}),
+    : TimeWriter("presentation_controller", category.key, kFramesPerTick),
       category_(category),
       schedule_(schedule) {}
 
-void PresentationController::created(World& world) {
-  world.reset_time();
-  set_timer(1);
-}
-
-void PresentationController::timer_expired(World& world) {
-  world.advance_time();
-  set_timer(kFramesPerTick);
+void PresentationController::ticked(World& world) {
   for (std::size_t i = 0; i < schedule_.size(); ++i) {
     if (schedule_[i].tick == world.time()) {
       world.play_sound(category_.items[i].key);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/screen_object.h"
+#include "app/time_writer.h"
 #include "content/catalogue.h"
 #include "modes/presentation/name_schedule.h"
 
@@ -9,11 +10,12 @@ namespace kenali::presentation {
 
 // Restarts time at 0, raises it every 30 frames from frame 1, and speaks the item whose tick
 // time has reached.
-class PresentationController final : public app::ScreenObject {
+class PresentationController final : public app::TimeWriter {
  public:
   PresentationController(const content::Category& category, const NameSchedule& schedule);
-  void created(World& world) override;
-  void timer_expired(World& world) override;
+
+ protected:
+  void ticked(World& world) override;
 
  private:
   const content::Category& category_;

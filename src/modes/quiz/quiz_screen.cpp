@@ -19,16 +19,9 @@ void ask_question(World& world, const content::Category& category, int number) {
 }
 
 QuizController::QuizController(const content::Category& category)
-    : ScreenObject("quiz_controller", category.key, {}), category_(category) {}
+    : TimeWriter("quiz_controller", category.key, kControllerTickFrames), category_(category) {}
 
-void QuizController::created(World& world) {
-  world.reset_time();
-  set_timer(1);
-}
-
-void QuizController::timer_expired(World& world) {
-  world.advance_time();
-  set_timer(kControllerTickFrames);
+void QuizController::ticked(World& world) {
   if (world.time() != 1) return;
   const std::span<const int> list = first_question_list(category_.key);
   if (list.empty()) return;

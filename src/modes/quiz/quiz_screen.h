@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/screen_object.h"
+#include "app/time_writer.h"
 #include "content/catalogue.h"
 
 namespace kenali::quiz {
@@ -15,11 +16,12 @@ void ask_question(World& world, const content::Category& category, int number);
 
 // Restarts time at 0, and one frame later asks the first question, drawn from the category's
 // first-question list. Afterwards it only raises time, every 60 frames.
-class QuizController final : public app::ScreenObject {
+class QuizController final : public app::TimeWriter {
  public:
   explicit QuizController(const content::Category& category);
-  void created(World& world) override;
-  void timer_expired(World& world) override;
+
+ protected:
+  void ticked(World& world) override;
 
  private:
   const content::Category& category_;
