@@ -128,7 +128,7 @@ void World::finish_frame() {
 
 void World::change_screen(std::vector<TraceField> extra_fields) {
   for (const auto& instance : instances_) {
-    if (!instance->removed_ && instance->traces_lifetime()) {
+    if (services_.trace && !instance->removed_ && instance->traces_lifetime()) {
       trace("destroy", {{"object", instance->name()},
                         {"id", std::int64_t{instance->id()}},
                         {"x", instance->x},
@@ -178,7 +178,7 @@ Instance& World::create(std::unique_ptr<Instance> instance, double x, double y) 
   placed.y = y;
   placed.id_ = next_id_++;
   instances_.push_back(std::move(instance));
-  if (placed.traces_lifetime()) {
+  if (services_.trace && placed.traces_lifetime()) {
     trace("create", {{"object", placed.name()},
                      {"id", std::int64_t{placed.id()}},
                      {"x", placed.x},
@@ -191,7 +191,7 @@ Instance& World::create(std::unique_ptr<Instance> instance, double x, double y) 
 void World::remove(Instance& instance, std::string_view reason) {
   if (instance.removed_) return;
   instance.removed_ = true;
-  if (instance.traces_lifetime()) {
+  if (services_.trace && instance.traces_lifetime()) {
     trace("destroy", {{"object", instance.name()},
                       {"id", std::int64_t{instance.id()}},
                       {"x", instance.x},
