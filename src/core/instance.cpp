@@ -7,7 +7,24 @@
 namespace kenali {
 namespace {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+// Exact for the four axis directions, so that straight down has no sideways drift.
+void unit_vector(double degrees, double& dx, double& dy) {
+  if (degrees == 0) {
+    dx = 1, dy = 0;
+  } else if (degrees == 90) {
+    dx = 0, dy = -1;
+  } else if (degrees == 180) {
+    dx = -1, dy = 0;
+  } else if (degrees == 270) {
+    dx = 0, dy = 1;
+  } else {
+    dx = std::cos(degrees * kRadiansPerDegree);
+    dy = -std::sin(degrees * kRadiansPerDegree);
+  }
 }
+
+}  // namespace
 
 Instance::Instance(std::string_view kind, std::string_view key, Picture picture_)
     : picture(picture_), kind_(kind), key_(key) {
@@ -15,13 +32,17 @@ Instance::Instance(std::string_view kind, std::string_view key, Picture picture_
 }
 
 void Instance::set_motion(double speed, double direction_degrees) {
-  hspeed_ = speed * std::cos(direction_degrees * kRadiansPerDegree);
-  vspeed_ = -speed * std::sin(direction_degrees * kRadiansPerDegree);
+  double dx, dy;
+  unit_vector(direction_degrees, dx, dy);
+  hspeed_ = speed * dx;
+  vspeed_ = speed * dy;
 }
 
 void Instance::set_gravity(double amount, double direction_degrees) {
-  gravity_x_ = amount * std::cos(direction_degrees * kRadiansPerDegree);
-  gravity_y_ = -amount * std::sin(direction_degrees * kRadiansPerDegree);
+  double dx, dy;
+  unit_vector(direction_degrees, dx, dy);
+  gravity_x_ = amount * dx;
+  gravity_y_ = amount * dy;
 }
 
 double Instance::speed() const { return std::hypot(hspeed_, vspeed_); }
@@ -31,16 +52,5 @@ double Instance::direction() const {
   return degrees < 0 ? degrees + 360.0 : degrees;
 }
 
-bool Instance::contains(double px, double py) const {
-  const double half_w = picture.width * std::fabs(xscale) / 2;
-  const double half_h = picture.height * std::fabs(yscale) / 2;
-  return px >= x - half_w && px <= x + half_w && py >= y - half_h && py <= y + half_h;
-}
-
-bool Instance::entirely_outside(double width, double height) const {
-  const double half_w = picture.width * std::fabs(xscale) / 2;
-  const double half_h = picture.height * std::fabs(yscale) / 2;
-  return x + half_w < 0 || x - half_w > width || y + half_h < 0 || y - half_h > height;
-}
 
 }  // namespace kenali

@@ -1,6 +1,7 @@
 // An object on a screen: its handlers, its one timer, its motion and its drawing attributes.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,16 @@ class Instance {
   double speed() const;
   double direction() const;
 
-  bool contains(double px, double py) const;
-  bool entirely_outside(double width, double height) const;
+  bool contains(double px, double py) const {
+    const double half_w = picture.width * std::fabs(xscale) / 2;
+    const double half_h = picture.height * std::fabs(yscale) / 2;
+    return px >= x - half_w && px <= x + half_w && py >= y - half_h && py <= y + half_h;
+  }
+  bool entirely_outside(double width, double height) const {
+    const double half_w = picture.width * std::fabs(xscale) / 2;
+    const double half_h = picture.height * std::fabs(yscale) / 2;
+    return x + half_w < 0 || x - half_w > width || y + half_h < 0 || y - half_h > height;
+  }
   bool removed() const { return removed_; }
 
   double x = 0;

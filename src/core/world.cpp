@@ -93,24 +93,24 @@ void World::deliver_presses() {
 }
 
 void World::run_motion() {
-  for (const auto& pointer : instances_) {
-    Instance& instance = *pointer;
+  for (std::size_t i = 0; i < instances_.size() && !leaving(); ++i) {
+    Instance& instance = *instances_[i];
     if (instance.removed_) continue;
     instance.hspeed_ += instance.gravity_x_;
     instance.vspeed_ += instance.gravity_y_;
     instance.x += instance.hspeed_;
     instance.y += instance.vspeed_;
-  }
-  for (std::size_t i = 0; i < instances_.size() && !leaving(); ++i) {
-    Instance& instance = *instances_[i];
-    if (!instance.removed_ && instance.entirely_outside(area_.width, area_.height)) {
-      instance.outside_screen(*this);
-    }
+    // Moving or not, an instance lying entirely outside gets the notice.
+    if (instance.entirely_outside(area_.width, area_.height)) instance.outside_screen(*this);
   }
 }
 
 void World::finish_frame() {
-  std::erase_if(instances_, [](const auto& instance) { return instance->removed_; });
+  if (removed_count_ > 0) {
+    std::erase_if(instances_, [](const auto& instance) { return instance->removed_; });
+    removed_count_ = 0;
+  }
+  if (!services_.trace) return;
   for (const auto& pointer : instances_) {
     Instance& instance = *pointer;
     if (!instance.traces_drawing()) continue;
@@ -137,6 +137,7 @@ void World::change_screen(std::vector<TraceField> extra_fields) {
     }
   }
   instances_.clear();
+  removed_count_ = 0;
   presses_.clear();
   back_queued_ = false;
   hold_sound_.clear();
@@ -191,6 +192,7 @@ Instance& World::create(std::unique_ptr<Instance> instance, double x, double y) 
 void World::remove(Instance& instance, std::string_view reason) {
   if (instance.removed_) return;
   instance.removed_ = true;
+  ++removed_count_;
   if (services_.trace && instance.traces_lifetime()) {
     trace("destroy", {{"object", instance.name()},
                       {"id", std::int64_t{instance.id()}},

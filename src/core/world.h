@@ -5,8 +5,8 @@
 //   2. Timers: every instance's timer counts down; those reaching zero fire, oldest instance first.
 //   3. Per-frame handlers run, oldest first. A Back press of this frame is visible to them.
 //   4. Presses of this frame, in order, each to the topmost tappable picture under it.
-//   5. Motion: gravity joins the velocity, then each instance moves; then every instance lying
-//      entirely outside the screen's area gets its outside-the-screen notice.
+//   5. Motion, oldest first: gravity joins the instance's velocity, it moves, and if it now lies
+//      entirely outside the screen's area it gets its outside-the-screen notice.
 //   6. Removed instances are dropped; drawn scale and opacity changes are traced.
 // A handler that asks for another screen (or to quit) finishes; then nothing more of the old
 // screen runs in that frame. The old screen's instances and timers are discarded, and the new
@@ -135,6 +135,7 @@ class World {
   std::int64_t time_ = 0;
   int score_ = 0;
   int next_id_ = 1;
+  std::size_t removed_count_ = 0;
   bool back_queued_ = false;
   bool back_this_frame_ = false;
   bool quit_ = false;
