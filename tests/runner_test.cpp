@@ -108,7 +108,7 @@ TEST(Script, BadLinesAreRefusedWithTheirLineNumber) {
       {"1 tap nan 3\n", "line 1:"},
       {"1 tap Start\"Button\n", "line 1:"},
       {"\n\n1 tap " + std::string(5000, 'a') + "\n", "line 3:"},
-      {std::string("1 back\n\x01\x02\xff\xfe\x00garbage", 21), "line 2:"},
+      {std::string("1 back\n\x01\x02\xff\xfe\x00garbage", 19), "line 2:"},
   };
   for (const auto& c : cases) {
     const auto parsed = script(c.text);
