@@ -16,6 +16,18 @@ bool holds_assets(const std::filesystem::path& folder) {
          std::filesystem::is_directory(folder / "sounds", error);
 }
 
+// A bare name (the shell found the program on PATH) says nothing about where the program is,
+// so the system is asked. Links are followed: a link to the program finds the program's assets.
+std::filesystem::path program_folder(const std::filesystem::path& program) {
+  std::error_code error;
+  if (!program.has_parent_path()) {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+  }
+  const std::filesystem::path real = std::filesystem::weakly_canonical(program, error);
+  return (error ? program : real).parent_path();
+}
+
 }  // namespace
 
 AssetFolder find_asset_folder(const AssetSearch& search) {
@@ -26,9 +38,11 @@ AssetFolder find_asset_folder(const AssetSearch& search) {
   } else if (!search.environment.empty()) {
     candidates.emplace_back(search.environment);
   } else {
-    const std::filesystem::path beside = search.program.parent_path();
-    candidates.push_back(beside / "assets");
-    candidates.push_back(beside / ".." / "share" / "kenali" / "assets");
+    const std::filesystem::path beside = program_folder(search.program);
+    if (!beside.empty()) {  // unknown: never the working folder by accident
+      candidates.push_back(beside / "assets");
+      candidates.push_back(beside / ".." / "share" / "kenali" / "assets");
+    }
     if (std::string_view(KENALI_INSTALLED_ASSETS).size() > 0) {
       candidates.emplace_back(KENALI_INSTALLED_ASSETS);
     }
