@@ -113,37 +113,48 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
 }
 
 std::string help_text() {
-  return std::string(
-             "Usage: kenali [options]\n"
-             "Kenali: a picture-and-voice learning game in Indonesian for young children.\n"
-             "\n"
-             "Playing: tap (or click) a picture. Back (the Backspace key, or the device's Back\n"
-             "key) goes one screen up; Back on the title screen quits. Closing the window quits.\n"
-             "\n"
-             "Options:\n"
-             "  --headless            no window and no sound device; sounds play silently for\n"
-             "                        the length of their recording\n"
-             "  --frames N            stop after frame N (30 frames a second)\n"
-             "  --script FILE         scripted input ('-' reads standard input); lines are\n"
-             "                        'FRAME tap OBJECT', 'FRAME tap X Y', 'FRAME back'\n"
-             "  --trace FILE          write the event trace as JSON Lines ('-': standard output)\n"
-             "  --seed N              seed of the random source (default: from the clock)\n"
-             "  --fail-sound ASSET    that sound never starts (repeatable)\n"
-             "  --display WxH         display size in pixels (default 1280x800); in a window,\n"
-             "                        the window's size\n"
-             "  --screenshot F:FILE   save what frame F shows as a PNG (repeatable)\n"
-             "  --store-base URL      the store's https address, scheme and host only\n"
-             "                        (default ") +
-         std::string(decor::kDefaultStoreBase) +
-         "; also from the KENALI_STORE_BASE\n"
-         "                        environment variable)\n"
-         "  --assets DIR          the assets folder (also KENALI_ASSETS; default: next to the\n"
-         "                        program, then the installed copy)\n"
-         "  --fullscreen          fill the screen\n"
-         "  --help, --version\n"
+  const std::string store_base(decor::kDefaultStoreBase);
+  return "Usage: kenali [options]\n"
+         "Kenali: a picture-and-voice learning game in Indonesian for young children.\n"
+         "With no options the game opens a window, with sound.\n"
          "\n"
-         "Exit status: 0 when the game quit or ran its frames, 2 for a bad option or script\n"
-         "line, 1 when the game cannot start (no display, no assets folder).\n";
+         "Playing: tap (or click) a picture. The Back key (Backspace on a keyboard, or the\n"
+         "device's Back key) always goes one screen up. To quit, press Back on the title\n"
+         "screen, or close the window: a parent can press Backspace until the game ends.\n"
+         "\n"
+         "Options:\n"
+         "  --headless            no window and no sound device; sounds play silently for\n"
+         "                        the length of their recording\n"
+         "  --frames N            stop after frame N (30 frames a second)\n"
+         "  --script FILE         scripted input ('-' reads standard input); lines are\n"
+         "                        'FRAME tap OBJECT', 'FRAME tap X Y', 'FRAME back'\n"
+         "  --trace FILE          write the event trace as JSON Lines ('-': standard\n"
+         "                        output)\n"
+         "  --seed N              seed of the random source (default: from the clock)\n"
+         "  --fail-sound ASSET    that sound never starts (repeatable)\n"
+         "  --display WxH         display size in pixels (default 1280x800); in a window,\n"
+         "                        the window's size\n"
+         "  --screenshot F:FILE   save what frame F shows as a PNG (repeatable)\n"
+         "  --store-base URL      the store's address, https and a host name only\n"
+         "                        (default " +
+         store_base +
+         "); the title\n"
+         "                        screen's app icons open pages under it\n"
+         "  --assets DIR          the assets folder (pictures/ and sounds/); when given,\n"
+         "                        no other place is tried. Otherwise: assets/ next to\n"
+         "                        the program, then ../share/kenali/assets from the\n"
+         "                        program's folder, then the installed copy\n"
+         "  --fullscreen          fill the screen\n"
+         "  -h, --help            print this and exit\n"
+         "  --version             print the version and exit\n"
+         "\n"
+         "Environment (the options win over these):\n"
+         "  KENALI_ASSETS         the assets folder, as --assets\n"
+         "  KENALI_STORE_BASE     the store's address, as --store-base\n"
+         "\n"
+         "Exit status: 0 when the game quit or ran its frames, 2 for a bad option or\n"
+         "script line, 1 when the game cannot start (no display, no assets folder).\n"
+         "The manual page: man 6 kenali\n";
 }
 
 }  // namespace kenali::runner
