@@ -1,0 +1,14 @@
+// A broken property stops the fuzzer with a message; libFuzzer keeps the input that did it.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(condition)                                                     \
+  do {                                                                            \
+    if (!(condition)) {                                                           \
+      std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, \
+                   #condition);                                                   \
+      std::abort();                                                               \
+    }                                                                             \
+  } while (0)
