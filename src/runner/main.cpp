@@ -20,6 +20,19 @@ constexpr const char* kVersion = "1.0.0";
 
 const char* environment(std::string_view name) { return std::getenv(std::string(name).c_str()); }
 
+// One line on standard error, whatever the user typed: control characters show as '?', and
+// a very long value is cut short.
+void say(const std::string& message) {
+  constexpr std::size_t kLongest = 1000;
+  std::string line = "kenali: ";
+  for (char c : std::string_view(message).substr(0, kLongest)) {
+    line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
+  }
+  if (message.size() > kLongest) line += "...";
+  line.push_back('\n');
+  std::fputs(line.c_str(), stderr);
+}
+
 std::uint64_t seed_from_clock() {
   return static_cast<std::uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^
@@ -33,7 +46,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   ParsedOptions parsed = parse_options(args, environment(kStoreBaseVariable));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "kenali: %s\n", parsed.error.c_str());
+    say(parsed.error);
     return 2;
   }
   const Options& options = parsed.options;
@@ -52,13 +65,19 @@ int main(int argc, char** argv) {
     if (options.script != "-") {
       file.open(options.script, std::ios::binary);
       if (!file) {
-        std::fprintf(stderr, "kenali: --script: cannot read '%s'\n", options.script.c_str());
+        say("--script: cannot read '" + options.script + "'");
         return 2;
       }
     }
-    script = parse_script(options.script == "-" ? std::cin : file);
+    std::istream& in = options.script == "-" ? std::cin : file;
+    script = parse_script(in);
+    // A folder opens like a file but cannot be read.
+    if (in.bad()) {
+      say("--script: cannot read '" + options.script + "'");
+      return 2;
+    }
     if (!script.error.empty()) {
-      std::fprintf(stderr, "kenali: %s: %s\n", options.script.c_str(), script.error.c_str());
+      say(options.script + ": " + script.error);
       return 2;
     }
   }
@@ -69,7 +88,7 @@ int main(int argc, char** argv) {
     if (options.trace != "-") {
       trace_file.open(options.trace, std::ios::binary | std::ios::trunc);
       if (!trace_file) {
-        std::fprintf(stderr, "kenali: --trace: cannot write '%s'\n", options.trace.c_str());
+        say("--trace: cannot write '" + options.trace + "'");
         return 2;
       }
     }
@@ -80,8 +99,7 @@ int main(int argc, char** argv) {
   const AssetFolder assets = find_asset_folder(
       {options.assets, assets_setting ? assets_setting : "", std::filesystem::path(argv[0])});
   if (!assets.found) {
-    std::fprintf(stderr, "kenali: no assets folder (with pictures/ and sounds/) found in: %s\n",
-                 assets.looked_in.c_str());
+    say("no assets folder (with pictures/ and sounds/) found in: " + assets.looked_in);
     return 1;
   }
 
