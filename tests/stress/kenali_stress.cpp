@@ -125,8 +125,9 @@ void report_failure(const StressOptions& options, const StressResult& result,
   std::printf("  game %d of the run, game seed %llu, its frame %lld\n", result.games,
               static_cast<unsigned long long>(result.game_seed),
               static_cast<long long>(result.game_frames));
-  std::printf("  replay: kenali --headless --seed %llu --frames %lld --script %s --trace -\n",
-              static_cast<unsigned long long>(result.game_seed),
+  std::printf("  replay: kenali --headless --assets %s --seed %llu --frames %lld --script %s "
+              "--trace -\n",
+              options.assets.string().c_str(), static_cast<unsigned long long>(result.game_seed),
               static_cast<long long>(result.game_frames), file.string().c_str());
   std::printf("  its last input:\n%s", last_lines(result.script, 8).c_str());
 }
@@ -157,12 +158,11 @@ int main(int argc, char** argv) {
   }
   if (options.assets.empty() || seeds.empty()) return usage();
 
-  std::signal(SIGSEGV, on_crash);
-  std::signal(SIGABRT, on_crash);
-  std::signal(SIGFPE, on_crash);
-  std::signal(SIGBUS, on_crash);
 #ifdef KENALI_ASAN
+  // The sanitizers catch crashes themselves, with a better report.
   __sanitizer_set_death_callback(say_where);
+#else
+  for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(signal, on_crash);
 #endif
   watch_for_hangs();
 
