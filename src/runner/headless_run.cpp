@@ -18,6 +18,7 @@ int run_headless(const Options& options, const std::filesystem::path& assets,
   headless::SeededRandom random(seed);
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner(options.display_height);
+  if (photographer) photographer->watch_banner(banner);
   Session session(options, {sound, addresses, banner, random, trace}, std::move(script), seed);
 
   std::vector<Screenshot> shots = options.screenshots;

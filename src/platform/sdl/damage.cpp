@@ -1,0 +1,153 @@
+// Changed pictures mark the tiles of a coarse grid; runs of marked tiles become rectangles.
+#include "platform/sdl/damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+namespace kenali::sdl {
+namespace {
+
+constexpr int kTile = 32;
+// Past this share of the window, one full repaint is cheaper than many pieces.
+constexpr double kMostPartial = 0.5;
+
+struct CommandHash {
+  std::size_t operator()(const DrawCommand& c) const {
+    std::size_t h = std::hash<std::string_view>()(c.picture);
+    for (float v : {c.where.x, c.where.y, c.where.w, c.where.h}) {
+      h = h * 1000003u ^ std::hash<float>()(v);
+    }
+    return h * 31u + c.alpha * 4u + static_cast<unsigned>(c.flip);
+  }
+};
+
+class TileGrid {
+ public:
+  TileGrid(int pixel_width, int pixel_height)
+      : width_(pixel_width),
+        height_(pixel_height),
+        columns_((pixel_width + kTile - 1) / kTile),
+        rows_((pixel_height + kTile - 1) / kTile),
+        marked_(static_cast<std::size_t>(columns_ * rows_), false) {}
+
+  // A picture's box, widened by a pixel for smoothing at its edges.
+  void mark(const SDL_FRect& where) {
+    const int left = std::max(0, static_cast<int>(std::floor(where.x)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(where.y)) - 1);
+    const int right = std::min(width_, static_cast<int>(std::ceil(where.x + where.w)) + 1);
+    const int bottom = std::min(height_, static_cast<int>(std::ceil(where.y + where.h)) + 1);
+    if (left >= right || top >= bottom) return;
+    for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
+      for (int column = left / kTile; column <= (right - 1) / kTile; ++column) {
+        marked_[static_cast<std::size_t>(row * columns_ + column)] = true;
+      }
+    }
+  }
+
+  Damage damage() const {
+    Damage result;
+    long long area = 0;
+    for (int row = 0; row < rows_; ++row) {
+      std::vector<SDL_Rect> this_row;
+      for (int column = 0; column < columns_;) {
+        if (!marked_[static_cast<std::size_t>(row * columns_ + column)]) {
+          ++column;
+          continue;
+        }
+        int end = column;
+        while (end < columns_ && marked_[static_cast<std::size_t>(row * columns_ + end)]) ++end;
+        const int x = column * kTile;
+        const int y = row * kTile;
+        this_row.push_back({x, y, std::min(width_, end * kTile) - x,
+                            std::min(height_, y + kTile) - y});
+        column = end;
+      }
+      // A run lying exactly under one of the row above joins it.
+      for (SDL_Rect& run : this_row) {
+        for (SDL_Rect& part : result.parts) {
+          if (part.x == run.x && part.w == run.w && part.y + part.h == run.y) {
+            part.h += run.h;
+            run.w = 0;
+            break;
+          }
+        }
+        if (run.w > 0) result.parts.push_back(run);
+        area += static_cast<long long>(run.w) * run.h;
+      }
+    }
+    if (area > kMostPartial * width_ * height_) {
+      result.everything = true;
+      result.parts.clear();
+    }
+    return result;
+  }
+
+ private:
+  int width_;
+  int height_;
+  int columns_;
+  int rows_;
+  std::vector<bool> marked_;
+};
+
+// Which entries of sequence form one longest increasing run: those outside it changed places.
+std::vector<bool> longest_increasing(const std::vector<std::size_t>& sequence) {
+  std::vector<std::size_t> tails;  // index into sequence of the smallest tail of each length
+  std::vector<std::size_t> previous(sequence.size());
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    const auto place = std::lower_bound(
+        tails.begin(), tails.end(), sequence[i],
+        [&](std::size_t tail, std::size_t value) { return sequence[tail] < value; });
+    previous[i] = place == tails.begin() ? i : *(place - 1);
+    if (place == tails.end()) {
+      tails.push_back(i);
+    } else {
+      *place = i;
+    }
+  }
+  std::vector<bool> in_run(sequence.size(), false);
+  if (tails.empty()) return in_run;
+  for (std::size_t i = tails.back();; i = previous[i]) {
+    in_run[i] = true;
+    if (previous[i] == i) break;
+  }
+  return in_run;
+}
+
+}  // namespace
+
+Damage damage_between(const std::vector<DrawCommand>& before,
+                      const std::vector<DrawCommand>& after, int pixel_width, int pixel_height) {
+  // Equal pictures are matched first to first, which keeps their order wherever it can be kept.
+  std::unordered_map<DrawCommand, std::vector<std::size_t>, CommandHash> waiting;
+  for (std::size_t i = before.size(); i-- > 0;) waiting[before[i]].push_back(i);
+  TileGrid grid(pixel_width, pixel_height);
+  std::vector<std::size_t> matched_before;
+  std::vector<const DrawCommand*> matched;
+  std::vector<bool> stays(before.size(), false);
+  for (const DrawCommand& command : after) {
+    auto found = waiting.find(command);
+    if (found == waiting.end() || found->second.empty()) {
+      grid.mark(command.where);
+      continue;
+    }
+    matched_before.push_back(found->second.back());
+    stays[found->second.back()] = true;
+    found->second.pop_back();
+    matched.push_back(&command);
+  }
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!stays[i]) grid.mark(before[i].where);
+  }
+  // Of two pictures that swapped places, at least one lies outside the longest run in order.
+  const std::vector<bool> in_order = longest_increasing(matched_before);
+  for (std::size_t i = 0; i < matched.size(); ++i) {
+    if (!in_order[i]) grid.mark(matched[i]->where);
+  }
+  return grid.damage();
+}
+
+}  // namespace kenali::sdl

@@ -1,0 +1,37 @@
+// Due times are computed from the schedule's start, never summed, so rounding cannot drift.
+#include "platform/sdl/frame_clock.h"
+
+namespace kenali::sdl {
+
+FrameClock::FrameClock(std::uint64_t ticks_per_second, std::uint64_t start,
+                       int frames_per_second, int most_frames_at_once)
+    : ticks_per_second_(ticks_per_second),
+      base_(start),
+      frames_per_second_(frames_per_second),
+      most_at_once_(most_frames_at_once) {}
+
+std::uint64_t FrameClock::due_time(std::uint64_t index) const {
+  const std::uint64_t fps = static_cast<std::uint64_t>(frames_per_second_);
+  return base_ + index / fps * ticks_per_second_ + index % fps * ticks_per_second_ / fps;
+}
+
+int FrameClock::take_due(std::uint64_t now) {
+  int count = 0;
+  while (count < most_at_once_ && now >= due_time(next_)) {
+    ++next_;
+    ++count;
+  }
+  if (now >= due_time(next_)) {
+    // Too far behind: the next frame comes one frame period from now.
+    base_ = now;
+    next_ = 1;
+  }
+  return count;
+}
+
+std::uint64_t FrameClock::until_next(std::uint64_t now) const {
+  const std::uint64_t due = due_time(next_);
+  return now >= due ? 0 : due - now;
+}
+
+}  // namespace kenali::sdl

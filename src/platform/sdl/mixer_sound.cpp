@@ -1,0 +1,125 @@
+// A recording is checked by the same reader as in the headless mode before the mixer gets it,
+// so that a file one mode refuses the other refuses too.
+#include "platform/sdl/mixer_sound.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/picture.h"
+#include "platform/headless/wav_file.h"
+
+namespace kenali::sdl {
+namespace {
+
+constexpr int kRate = 22050;         // the recordings' own rate and format: no conversion
+constexpr int kBufferSamples = 512;  // about 23 ms, so a tap is heard at once
+constexpr int kFirstChannels = 16;
+constexpr int kMoreChannels = 8;
+
+int frames_for(double seconds) {
+  return std::max(1, static_cast<int>(std::ceil(seconds * kFramesPerSecond - 1e-9)));
+}
+
+}  // namespace
+
+std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path sounds_folder,
+                                             std::set<std::string, std::less<>> failing,
+                                             std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kFirstChannels);
+  return std::unique_ptr<MixerSound>(new MixerSound(std::move(sounds_folder), std::move(failing)));
+}
+
+MixerSound::MixerSound(std::filesystem::path sounds_folder,
+                       std::set<std::string, std::less<>> failing)
+    : folder_(std::move(sounds_folder)),
+      clock_(
+          [this](std::string_view asset) -> std::optional<int> {
+            const Loaded& loaded = load(asset);
+            if (!loaded.chunk) return std::nullopt;
+            return loaded.frames;
+          },
+          std::move(failing)) {}
+
+MixerSound::~MixerSound() {
+  Mix_HaltChannel(-1);
+  for (auto& [asset, loaded] : chunks_) Mix_FreeChunk(loaded.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const MixerSound::Loaded& MixerSound::load(std::string_view asset) {
+  if (auto found = chunks_.find(asset); found != chunks_.end()) return found->second;
+  const std::filesystem::path file = folder_ / (std::string(asset) + ".wav");
+  Loaded loaded;
+  const auto recording = headless::read_wav(file);
+  std::string problem;
+  if (!recording || recording->sample_frames == 0) {
+    problem = "not a complete 8- or 16-bit PCM WAV recording";
+  } else {
+    loaded.chunk = Mix_LoadWAV(file.string().c_str());
+    if (!loaded.chunk) problem = Mix_GetError();
+    loaded.frames = frames_for(recording->seconds);
+  }
+  if (!loaded.chunk) {
+    std::fprintf(stderr, "kenali: cannot load sound '%s' (%s)\n", std::string(asset).c_str(),
+                 problem.c_str());
+  }
+  return chunks_.emplace(std::string(asset), loaded).first->second;
+}
+
+bool MixerSound::start(std::string_view asset) {
+  // The clock refuses failing and unplayable sounds before anything reaches the device.
+  if (!clock_.start(asset)) return false;
+  Mix_Chunk* chunk = load(asset).chunk;
+  int channel = Mix_PlayChannel(-1, chunk, 0);
+  if (channel < 0) {
+    // Every channel busy: the same sound may play many times over, so make room.
+    Mix_AllocateChannels(Mix_AllocateChannels(-1) + kMoreChannels);
+    channel = Mix_PlayChannel(-1, chunk, 0);
+  }
+  if (channel < 0) {
+    std::fprintf(stderr, "kenali: cannot play sound '%s' (%s)\n", std::string(asset).c_str(),
+                 Mix_GetError());
+  }
+  return true;
+}
+
+void MixerSound::stop_all() {
+  Mix_HaltChannel(-1);
+  clock_.stop_all();
+}
+
+bool MixerSound::on_the_device(const Mix_Chunk* chunk) const {
+  for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+  }
+  return false;
+}
+
+void MixerSound::prepare(const std::vector<std::string_view>& assets) {
+  const std::set<std::string_view> needed(assets.begin(), assets.end());
+  std::erase_if(chunks_, [&](auto& item) {
+    // Unplayable sounds stay known as such, so each is reported once.
+    Mix_Chunk* chunk = item.second.chunk;
+    if (!chunk || needed.contains(item.first) || is_playing(item.first) || on_the_device(chunk)) {
+      return false;
+    }
+    Mix_FreeChunk(chunk);
+    return true;
+  });
+  for (std::string_view asset : assets) load(asset);
+}
+
+}  // namespace kenali::sdl

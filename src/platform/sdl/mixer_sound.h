@@ -1,0 +1,57 @@
+// Sounds on the audio device through SDL_mixer.
+// The device plays them; whether one is still playing follows the game's clock, by the length
+// of its recording in whole frames, exactly as the headless service counts it. So a window and
+// a headless run of the same script and seed give the same trace, and the game never waits on
+// the device's timing.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/services.h"
+#include "platform/headless/timed_sound.h"
+
+namespace kenali::sdl {
+
+class MixerSound final : public SoundService {
+ public:
+  // Opens the audio device; nullptr, with the reason in error, when there is none.
+  static std::unique_ptr<MixerSound> open(std::filesystem::path sounds_folder,
+                                          std::set<std::string, std::less<>> failing,
+                                          std::string& error);
+  ~MixerSound() override;
+  MixerSound(const MixerSound&) = delete;
+  MixerSound& operator=(const MixerSound&) = delete;
+
+  bool start(std::string_view asset) override;
+  bool is_playing(std::string_view asset) override { return clock_.is_playing(asset); }
+  void stop_all() override;
+  void advance_to(Frame frame) override { clock_.advance_to(frame); }
+  std::vector<std::string> take_finished() override { return clock_.take_finished(); }
+  // Loads the coming screen's sounds and frees the others that the device is not playing.
+  void prepare(const std::vector<std::string_view>& assets) override;
+
+  std::size_t loaded_count() const { return chunks_.size(); }
+
+ private:
+  struct Loaded {
+    Mix_Chunk* chunk = nullptr;  // null: it cannot be played
+    int frames = 0;
+  };
+
+  MixerSound(std::filesystem::path sounds_folder, std::set<std::string, std::less<>> failing);
+  const Loaded& load(std::string_view asset);
+  bool on_the_device(const Mix_Chunk* chunk) const;
+
+  std::filesystem::path folder_;
+  std::map<std::string, Loaded, std::less<>> chunks_;
+  headless::TimedSound clock_;
+};
+
+}  // namespace kenali::sdl

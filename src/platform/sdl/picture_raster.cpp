@@ -1,0 +1,244 @@
+// Rasterizing an SVG takes time in proportion to its pixels, so a large picture is cut into
+// bands of rows, each rasterized on its own thread from the same document aimed at that band.
+#include "platform/sdl/picture_raster.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "platform/sdl/svg_view.h"
+
+namespace kenali::sdl {
+namespace {
+
+constexpr unsigned kMostThreads = 8;
+constexpr long long kPixelsPerBand = 160'000;
+constexpr int kFewestRowsPerBand = 64;
+constexpr std::uintmax_t kLargestPicture = 16u << 20;
+
+struct Source {
+  std::string svg;
+  std::optional<ViewBox> view;
+  std::filesystem::path other;  // a picture SDL_image loads as it is
+  int width = 0;                // the size it is rasterized at
+  int height = 0;
+  std::string error;
+};
+
+struct Band {
+  std::size_t picture;
+  int first_row;
+  int end_row;
+  SDL_Surface* surface = nullptr;  // a picture of one band only
+  bool done = false;
+  bool opaque = false;
+  std::string error;
+};
+
+Source read_source(const std::filesystem::path& folder, const RasterRequest& request) {
+  Source source;
+  const std::filesystem::path svg = folder / (request.name + ".svg");
+  std::error_code error;
+  if (!std::filesystem::exists(svg, error)) {
+    const std::filesystem::path png = folder / (request.name + ".png");
+    if (std::filesystem::exists(png, error)) {
+      source.other = png;
+    } else {
+      source.error = "no file " + svg.string();
+    }
+    return source;
+  }
+  const auto size = std::filesystem::file_size(svg, error);
+  std::ifstream in(svg, std::ios::binary);
+  if (error || size > kLargestPicture || !in) {
+    source.error = "cannot read " + svg.string();
+    return source;
+  }
+  source.svg.assign(std::istreambuf_iterator<char>(in), {});
+  // A document cut short still parses, as far as it goes; it is refused rather than half drawn.
+  if (source.svg.find("</svg>") == std::string::npos) {
+    source.error = "the file is cut short (no </svg>)";
+    return source;
+  }
+  source.view = view_box(source.svg);
+  source.width = request.width;
+  source.height = request.height;
+  if (source.view) {
+    // Covering the box while keeping the picture's own shape.
+    const double aspect = source.view->width / source.view->height;
+    if (aspect > static_cast<double>(request.width) / request.height) {
+      source.width = std::max(1, static_cast<int>(std::lround(request.height * aspect)));
+    } else {
+      source.height = std::max(1, static_cast<int>(std::lround(request.width / aspect)));
+    }
+  }
+  return source;
+}
+
+int band_count(const Source& source) {
+  if (!source.view || source.svg.empty()) return 1;
+  const long long pixels = static_cast<long long>(source.width) * source.height;
+  const long long by_size = std::max(1LL, pixels / kPixelsPerBand);
+  const long long by_rows = std::max(1, source.height / kFewestRowsPerBand);
+  return static_cast<int>(std::min({by_size, by_rows, static_cast<long long>(kMostThreads)}));
+}
+
+SDL_Surface* load_svg(const std::string& text, int width, int height) {
+  SDL_RWops* in = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (!in) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(in, width, height);
+  SDL_RWclose(in);
+  return surface;
+}
+
+// Puts surface's pixels into picture's rows from first_row on, in the screen's channel order.
+bool copy_rows(SDL_Surface* surface, SDL_Surface* picture, int first_row) {
+  const int rows = std::min(surface->h, picture->h - first_row);
+  if (surface->w != picture->w || rows < 1) return false;
+  return SDL_ConvertPixels(picture->w, rows, surface->format->format, surface->pixels,
+                           surface->pitch, picture->format->format,
+                           static_cast<Uint8*>(picture->pixels) + first_row * picture->pitch,
+                           picture->pitch) == 0;
+}
+
+bool rows_opaque(SDL_Surface* picture, int first_row, int end_row) {
+  for (int row = first_row; row < end_row; ++row) {
+    const auto* pixel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                        row * picture->pitch);
+    for (int column = 0; column < picture->w; ++column) {
+      if ((pixel[column] & 0xFF000000u) != 0xFF000000u) return false;
+    }
+  }
+  return true;
+}
+
+SDL_Surface* in_screen_order(SDL_Surface* surface) {
+  if (!surface || surface->format->format == kScreenOrder) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kScreenOrder, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+
+// Rasterizes one band (or a whole picture) and, for a band, puts it straight into its picture,
+// so that the bands of a picture never all exist at once.
+void rasterize_band(const Source& source, Band& band, SDL_Surface* picture) {
+  SDL_Surface* surface = nullptr;
+  if (!source.other.empty()) {
+    surface = IMG_Load(source.other.string().c_str());
+  } else if (!picture) {
+    surface = load_svg(source.svg, source.width, source.height);
+  } else {
+    const std::string text = band_of(source.svg, *source.view, source.width, source.height,
+                                     band.first_row, band.end_row);
+    surface = load_svg(text, source.width, band.end_row - band.first_row);
+  }
+  if (surface && (surface->w < 1 || surface->h < 1)) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+    SDL_SetError("empty picture");
+  }
+  if (surface && picture) {
+    const bool copied = copy_rows(surface, picture, band.first_row);
+    SDL_FreeSurface(surface);
+    if (!copied) {
+      band.error = "a band came out at the wrong size";
+      return;
+    }
+    band.done = true;
+    band.opaque = rows_opaque(picture, band.first_row, band.end_row);
+    return;
+  }
+  surface = in_screen_order(surface);
+  if (!surface) {
+    band.error = SDL_GetError();
+    return;
+  }
+  band.surface = surface;
+  band.done = true;
+  band.opaque = rows_opaque(surface, 0, surface->h);
+}
+
+void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& job) {
+  const unsigned threads = std::min<unsigned>(
+      {kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
+       static_cast<unsigned>(count)});
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) job(i);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+}
+
+}  // namespace
+
+std::vector<Raster> rasterize_all(const std::filesystem::path& folder,
+                                  std::vector<RasterRequest> requests) {
+  std::vector<Source> sources;
+  std::vector<SDL_Surface*> banded(requests.size(), nullptr);  // pictures made of bands
+  std::vector<Band> bands;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    sources.push_back(read_source(folder, requests[i]));
+    const Source& source = sources.back();
+    if (!source.error.empty()) continue;
+    const int count = band_count(source);
+    if (count > 1) {
+      banded[i] =
+          SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, kScreenOrder);
+      if (!banded[i]) {
+        sources[i].error = SDL_GetError();
+        continue;
+      }
+    }
+    for (int b = 0; b < count; ++b) {
+      bands.push_back({i, source.height * b / count, source.height * (b + 1) / count, nullptr,
+                       false, false, {}});
+    }
+  }
+  // The largest bands first, so that the slowest does not start last.
+  std::stable_sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
+    const auto pixels = [&](const Band& band) {
+      return static_cast<long long>(sources[band.picture].width) * (band.end_row - band.first_row);
+    };
+    return pixels(a) > pixels(b);
+  });
+  run_in_parallel(bands.size(), [&](std::size_t i) {
+    rasterize_band(sources[bands[i].picture], bands[i], banded[bands[i].picture]);
+  });
+
+  std::vector<Raster> results(requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    results[i].error = sources[i].error;
+    results[i].surface = banded[i];
+    results[i].opaque = true;
+  }
+  for (Band& band : bands) {
+    Raster& result = results[band.picture];
+    if (!band.done && result.error.empty()) result.error = band.error;
+    if (band.surface) result.surface = band.surface;
+    result.opaque = result.opaque && band.opaque;
+  }
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    Raster& result = results[i];
+    if (!result.error.empty() && result.surface) {
+      SDL_FreeSurface(result.surface);
+      result.surface = nullptr;
+    }
+    if (!result.surface) result.opaque = false;
+    result.request = std::move(requests[i]);
+  }
+  return results;
+}
+
+}  // namespace kenali::sdl

@@ -1,0 +1,26 @@
+// Falls back to the headless service rather than failing: a game without sound is still a game.
+#include "platform/sdl/sound_device.h"
+
+#include <cstdio>
+
+#include "platform/headless/timed_sound.h"
+#include "platform/sdl/mixer_sound.h"
+#include "platform/sdl/quiet_alsa.h"
+
+namespace kenali::sdl {
+
+std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
+                                         const std::set<std::string, std::less<>>& failing) {
+  const std::filesystem::path folder = assets / "sounds";
+  std::string error;
+  std::unique_ptr<MixerSound> device;
+  {
+    const QuietAlsa quiet;
+    device = MixerSound::open(folder, failing, error);
+  }
+  if (device) return device;
+  std::fprintf(stderr, "kenali: no sound device (%s); playing silently\n", error.c_str());
+  return std::make_unique<headless::TimedSound>(headless::recordings_in(folder.string()), failing);
+}
+
+}  // namespace kenali::sdl

@@ -1,0 +1,18 @@
+// The window's sound service: the audio device, or silent timed sounds when there is none.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/services.h"
+
+namespace kenali::sdl {
+
+// Without a device, says so once on standard error and plays silently for each recording's
+// length, so the game behaves the same.
+std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
+                                         const std::set<std::string, std::less<>>& failing);
+
+}  // namespace kenali::sdl
