@@ -1,0 +1,151 @@
+// Sounds on SDL_mixer, on SDL's dummy audio driver: played on the device, timed in frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/sdl/mixer_sound.h"
+
+namespace kenali::sdl {
+namespace {
+
+void put16(std::ofstream& out, std::uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); }
+void put32(std::ofstream& out, std::uint32_t v) {
+  put16(out, std::uint16_t(v & 0xFFFF));
+  put16(out, std::uint16_t(v >> 16));
+}
+
+// A 16-bit mono 22050 Hz tone of that many samples; cut_to keeps only that many bytes.
+void write_wav(const std::filesystem::path& file, int samples, long cut_to = -1) {
+  std::ofstream out(file, std::ios::binary);
+  out.write("RIFF", 4);
+  put32(out, 36 + samples * 2);
+  out.write("WAVEfmt ", 8);
+  put32(out, 16);
+  put16(out, 1);
+  put16(out, 1);
+  put32(out, 22050);
+  put32(out, 44100);
+  put16(out, 2);
+  put16(out, 16);
+  out.write("data", 4);
+  put32(out, samples * 2);
+  for (int i = 0; i < samples; ++i) {
+    put16(out, std::uint16_t(std::int16_t(8000 * std::sin(i * 0.06))));
+  }
+  out.close();
+  if (cut_to >= 0) std::filesystem::resize_file(file, static_cast<std::uintmax_t>(cut_to));
+}
+
+class MixerSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    folder_ = std::filesystem::temp_directory_path() /
+              ("kenali_mixer_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    write_wav(folder_ / "half.wav", 11025);   // 0.5 s: 15 frames
+    write_wav(folder_ / "tenth.wav", 2205);   // 0.1 s: 3 frames
+    write_wav(folder_ / "cut.wav", 11025, 44 + 5000);
+    write_wav(folder_ / "empty.wav", 0);
+    std::string error;
+    sound_ = MixerSound::open(folder_, {"refused"}, error);
+    if (!sound_) GTEST_SKIP() << "no dummy audio device: " << error;
+  }
+  void TearDown() override {
+    sound_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Runs frames from..to, returning the sounds reported finished in each.
+  std::vector<std::vector<std::string>> frames(Frame from, Frame to) {
+    std::vector<std::vector<std::string>> finished;
+    for (Frame f = from; f <= to; ++f) {
+      sound_->advance_to(f);
+      finished.push_back(sound_->take_finished());
+    }
+    return finished;
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<MixerSound> sound_;
+};
+
+TEST_F(MixerSoundTest, PlaysOnTheDeviceForItsLengthInFrames) {
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("half"));
+  EXPECT_TRUE(sound_->is_playing("half")) << "playing from the moment it started";
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  const auto finished = frames(2, 16);
+  for (std::size_t i = 0; i + 1 < finished.size(); ++i) EXPECT_TRUE(finished[i].empty());
+  EXPECT_EQ(finished.back(), std::vector<std::string>{"half"}) << "over in frame 1 + 15";
+  EXPECT_FALSE(sound_->is_playing("half"));
+}
+
+TEST_F(MixerSoundTest, TheSameSoundTwicePlaysTwiceAndEndsOnce) {
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("tenth"));
+  sound_->advance_to(2);
+  ASSERT_TRUE(sound_->start("tenth"));
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  for (const auto& ended : frames(3, 4)) EXPECT_TRUE(ended.empty());
+  EXPECT_TRUE(sound_->is_playing("tenth")) << "the first has ended, the second plays on";
+  EXPECT_EQ(frames(5, 5).front(), std::vector<std::string>{"tenth"});
+  EXPECT_FALSE(sound_->is_playing("tenth"));
+}
+
+TEST_F(MixerSoundTest, ManyAtOnceAllPlay) {
+  sound_->advance_to(1);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(sound_->start("half"));
+  EXPECT_EQ(Mix_Playing(-1), 40);
+}
+
+TEST_F(MixerSoundTest, StoppedSoundsAreNotReportedAsEnded) {
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("half"));
+  ASSERT_TRUE(sound_->start("tenth"));
+  sound_->stop_all();
+  EXPECT_FALSE(sound_->is_playing("half"));
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  for (const auto& ended : frames(2, 20)) EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(MixerSoundTest, BrokenAndRefusedSoundsDoNotStartAndAreReportedOnce) {
+  sound_->advance_to(1);
+  ::testing::internal::CaptureStderr();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    for (const char* asset : {"cut", "empty", "missing", "refused"}) {
+      EXPECT_FALSE(sound_->start(asset)) << asset;
+      EXPECT_FALSE(sound_->is_playing(asset)) << asset;
+    }
+  }
+  sound_->prepare({"cut", "half"});
+  const std::string warnings = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  for (const char* asset : {"'cut'", "'empty'", "'missing'"}) {
+    const auto first = warnings.find(asset);
+    EXPECT_NE(first, std::string::npos) << asset;
+    EXPECT_EQ(warnings.find(asset, first + 1), std::string::npos) << asset << " twice";
+  }
+  EXPECT_EQ(warnings.find("refused"), std::string::npos) << "refusing is no fault";
+}
+
+TEST_F(MixerSoundTest, PreparingFreesWhatTheNextScreenDoesNotNeed) {
+  sound_->prepare({"half", "tenth"});
+  EXPECT_EQ(sound_->loaded_count(), 2u);
+  sound_->prepare({"tenth"});
+  EXPECT_EQ(sound_->loaded_count(), 1u);
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("tenth"));
+  sound_->prepare({"half"});
+  EXPECT_EQ(sound_->loaded_count(), 2u) << "a sound still playing is kept";
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+}  // namespace
+}  // namespace kenali::sdl

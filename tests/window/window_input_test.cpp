@@ -1,0 +1,104 @@
+// Window events into the game's input.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/house_banner.h"
+#include "platform/sdl/window_input.h"
+
+namespace kenali::sdl {
+namespace {
+
+SDL_Event mouse_press(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = button;
+  event.button.which = which;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event finger_press(float x, float y, SDL_TouchID device = 1) {
+  SDL_Event event{};
+  event.type = SDL_FINGERDOWN;
+  event.tfinger.touchId = device;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  return event;
+}
+
+SDL_Event key(SDL_Keycode code, bool repeat = false) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = code;
+  event.key.repeat = repeat ? 1 : 0;
+  return event;
+}
+
+SDL_Event window_event(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  return event;
+}
+
+// A portrait window on a display of two pixels per window unit: canvas 800x500 points high.
+const WindowSize kPortrait{400, 640, 800, 1280};
+
+TEST(WindowInput, MousePressesAndTouchesLandOnTheCanvas) {
+  WindowInput input;
+  input.handle(mouse_press(200, 320), kPortrait, nullptr);  // the window's centre
+  input.handle(finger_press(0.0f, 390.0f / 1280), kPortrait, nullptr);  // the canvas corner
+  const GatheredInput got = input.take();
+  ASSERT_EQ(got.presses.size(), 2u);
+  EXPECT_DOUBLE_EQ(got.presses[0].x, 640);
+  EXPECT_DOUBLE_EQ(got.presses[0].y, 400);
+  EXPECT_NEAR(got.presses[1].x, 0, 1e-3);
+  EXPECT_NEAR(got.presses[1].y, 0, 1e-3);
+  EXPECT_TRUE(input.take().presses.empty()) << "each press is delivered once";
+}
+
+TEST(WindowInput, OnlyRealLeftPressesCount) {
+  WindowInput input;
+  input.handle(mouse_press(10, 10, SDL_BUTTON_RIGHT), kPortrait, nullptr);
+  input.handle(mouse_press(10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kPortrait, nullptr);
+  input.handle(finger_press(0.5f, 0.5f, SDL_MOUSE_TOUCHID), kPortrait, nullptr);
+  EXPECT_TRUE(input.take().presses.empty());
+}
+
+TEST(WindowInput, BackIsBackspaceOrTheDeviceBackKeyOncePerPress) {
+  WindowInput input;
+  input.handle(key(SDLK_BACKSPACE), kPortrait, nullptr);
+  input.handle(key(SDLK_BACKSPACE, true), kPortrait, nullptr);
+  input.handle(key(SDLK_AC_BACK), kPortrait, nullptr);
+  input.handle(key(SDLK_ESCAPE), kPortrait, nullptr);
+  EXPECT_EQ(input.take().backs, 2);
+}
+
+TEST(WindowInput, ClosingAndRedrawing) {
+  WindowInput input;
+  input.handle(window_event(SDL_WINDOWEVENT_EXPOSED), kPortrait, nullptr);
+  GatheredInput got = input.take();
+  EXPECT_TRUE(got.redraw);
+  EXPECT_FALSE(got.close);
+  input.handle(window_event(SDL_WINDOWEVENT_CLOSE), kPortrait, nullptr);
+  EXPECT_TRUE(input.take().close);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  input.handle(quit, kPortrait, nullptr);
+  EXPECT_TRUE(input.take().close);
+}
+
+TEST(WindowInput, PressesOnTheBannerAreSwallowed) {
+  HouseBanner banner(kPortrait.pixel_width, kPortrait.pixel_height);
+  banner.enable(0, 0, 0);
+  banner.move(0, banner.layer_height() - banner.display_height(0), 0);
+  WindowInput input;
+  input.handle(mouse_press(200, 635), kPortrait, &banner);  // on the banner, 10 pixels up
+  input.handle(mouse_press(200, 560), kPortrait, &banner);  // just above it (1120 < 1136)
+  const GatheredInput got = input.take();
+  ASSERT_EQ(got.presses.size(), 1u);
+  EXPECT_NEAR(got.presses[0].y, (1120 - 390) / 0.625, 1e-9);
+}
+
+}  // namespace
+}  // namespace kenali::sdl
