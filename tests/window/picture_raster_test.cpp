@@ -137,6 +137,7 @@ TEST(SvgView, ReadsTheRootViewBoxAndAimsTheDocumentAtABand) {
   EXPECT_NE(band.find("width=\"400\""), std::string::npos);
   EXPECT_NE(band.find("height=\"50\""), std::string::npos);
   EXPECT_NE(band.find("<circle"), std::string::npos) << "the drawing itself is kept";
+  EXPECT_NE(band.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Only the root tag is rewritten: its width, height and viewBox; everything else is kept.
 #include "platform/sdl/svg_view.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <vector>
 
 namespace kenali::sdl {
 namespace {
@@ -26,9 +27,41 @@ std::optional<RootTag> root_tag(std::string_view svg) {
   return RootTag{at, close + 1};
 }
 
-const std::regex& attribute_pattern() {
-  static const std::regex pattern(R"re(([A-Za-z_][-A-Za-z0-9_:.]*)\s*=\s*("[^"]*"|'[^']*'))re");
-  return pattern;
+struct Attribute {
+  std::string_view name;
+  std::string_view value;  // without its quotes
+  std::string_view whole;  // name="value" as written
+};
+
+// The attributes of a tag written as <svg name="value" name='value' ...>.
+std::vector<Attribute> attributes(std::string_view tag) {
+  std::vector<Attribute> found;
+  std::size_t at = 4;  // past "<svg"
+  const auto space = [&](std::size_t i) {
+    return i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]));
+  };
+  while (at < tag.size()) {
+    while (space(at)) ++at;
+    const std::size_t start = at;
+    while (at < tag.size() && tag[at] != '=' && tag[at] != '>' && tag[at] != '/' && !space(at)) {
+      ++at;
+    }
+    const std::string_view name = tag.substr(start, at - start);
+    while (space(at)) ++at;
+    if (name.empty() || at >= tag.size() || tag[at] != '=') {
+      ++at;
+      continue;
+    }
+    ++at;
+    while (space(at)) ++at;
+    if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) continue;
+    const char quote = tag[at];
+    const std::size_t close = tag.find(quote, at + 1);
+    if (close == std::string_view::npos) break;
+    found.push_back({name, tag.substr(at + 1, close - at - 1), tag.substr(start, close + 1 - start)});
+    at = close + 1;
+  }
+  return found;
 }
 
 std::string format(double value) {
@@ -42,12 +75,9 @@ std::string format(double value) {
 std::optional<ViewBox> view_box(std::string_view svg) {
   const auto tag = root_tag(svg);
   if (!tag) return std::nullopt;
-  const std::string text(svg.substr(tag->begin, tag->end - tag->begin));
-  for (std::sregex_iterator it(text.begin(), text.end(), attribute_pattern()), end; it != end;
-       ++it) {
-    if ((*it)[1] != "viewBox") continue;
-    std::string numbers = (*it)[2].str();
-    numbers = numbers.substr(1, numbers.size() - 2);
+  for (const Attribute& attribute : attributes(svg.substr(tag->begin, tag->end - tag->begin))) {
+    if (attribute.name != "viewBox") continue;
+    std::string numbers(attribute.value);
     for (char& c : numbers) {
       if (c == ',') c = ' ';
     }
@@ -70,13 +100,14 @@ std::string band_of(std::string_view svg, const ViewBox& view, int width, int he
                     int first_row, int end_row) {
   const auto tag = root_tag(svg);
   if (!tag) return std::string(svg);
-  const std::string text(svg.substr(tag->begin, tag->end - tag->begin));
+  const std::string_view text = svg.substr(tag->begin, tag->end - tag->begin);
   std::string kept;
-  for (std::sregex_iterator it(text.begin(), text.end(), attribute_pattern()), end; it != end;
-       ++it) {
-    const std::string name = (*it)[1];
-    if (name == "width" || name == "height" || name == "viewBox") continue;
-    kept += ' ' + it->str();
+  for (const Attribute& attribute : attributes(text)) {
+    if (attribute.name == "width" || attribute.name == "height" || attribute.name == "viewBox") {
+      continue;
+    }
+    kept += ' ';
+    kept += attribute.whole;
   }
   const double row_height = view.height / height;
   const std::string band = format(view.x) + ' ' + format(view.y + first_row * row_height) + ' ' +
