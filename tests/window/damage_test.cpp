@@ -1,7 +1,7 @@
 // What must be painted again between two frames.
-#include <gtest/gtest.h>
-
 #include "platform/sdl/damage.h"
+
+#include <gtest/gtest.h>
 
 namespace kenali::sdl {
 namespace {
@@ -22,7 +22,8 @@ bool covered(const Damage& damage, const SDL_FRect& box) {
     for (int x = static_cast<int>(box.x); x < box.x + box.w; ++x) {
       bool inside = false;
       for (const SDL_Rect& part : damage.parts) {
-        inside = inside || (x >= part.x && x < part.x + part.w && y >= part.y && y < part.y + part.h);
+        inside =
+            inside || (x >= part.x && x < part.x + part.w && y >= part.y && y < part.y + part.h);
       }
       if (!inside) return false;
     }
@@ -48,8 +49,7 @@ TEST(Damage, NothingWhenNothingChanged) {
 TEST(Damage, AMovedPictureDamagesWhereItWasAndWhereItIs) {
   const DrawCommand before = picture("a", 100, 100);
   const DrawCommand after = picture("a", 300, 250);
-  const Damage damage =
-      damage_between({kBackground, before}, {kBackground, after}, 1280, 800);
+  const Damage damage = damage_between({kBackground, before}, {kBackground, after}, 1280, 800);
   ASSERT_FALSE(damage.everything);
   EXPECT_TRUE(covered(damage, before.where));
   EXPECT_TRUE(covered(damage, after.where));
@@ -99,8 +99,8 @@ TEST(Damage, AScreenChangeRepaintsEverything) {
 }
 
 TEST(Damage, PartsStayInsideTheWindow) {
-  const Damage damage = damage_between({picture("a", -30, -30, 50)},
-                                       {picture("a", 1270, 790, 50)}, 1280, 800);
+  const Damage damage =
+      damage_between({picture("a", -30, -30, 50)}, {picture("a", 1270, 790, 50)}, 1280, 800);
   ASSERT_FALSE(damage.parts.empty());
   for (const SDL_Rect& part : damage.parts) {
     EXPECT_GE(part.x, 0);

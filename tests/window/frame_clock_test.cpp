@@ -1,7 +1,7 @@
 // Pacing against a clock of 3000 ticks a second: a frame every 100 ticks.
-#include <gtest/gtest.h>
-
 #include "platform/sdl/frame_clock.h"
+
+#include <gtest/gtest.h>
 
 namespace kenali::sdl {
 namespace {

@@ -1,8 +1,9 @@
 // The house banner's size and place, in window pixels.
+#include "platform/sdl/house_banner.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/headless/quiet_services.h"
-#include "platform/sdl/house_banner.h"
 
 namespace kenali::sdl {
 namespace {

@@ -1,4 +1,6 @@
 // Sounds on SDL_mixer, on SDL's dummy audio driver: played on the device, timed in frames.
+#include "platform/sdl/mixer_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include "platform/sdl/mixer_sound.h"
 
 namespace kenali::sdl {
 namespace {
@@ -49,8 +49,8 @@ class MixerSoundTest : public ::testing::Test {
               ("kenali_mixer_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
-    write_wav(folder_ / "half.wav", 11025);   // 0.5 s: 15 frames
-    write_wav(folder_ / "tenth.wav", 2205);   // 0.1 s: 3 frames
+    write_wav(folder_ / "half.wav", 11025);  // 0.5 s: 15 frames
+    write_wav(folder_ / "tenth.wav", 2205);  // 0.1 s: 3 frames
     write_wav(folder_ / "cut.wav", 11025, 44 + 5000);
     write_wav(folder_ / "empty.wav", 0);
     std::string error;

@@ -1,13 +1,13 @@
 // Rasterizing our SVG pictures: the size they cover, bands, and damaged files.
-#include <gtest/gtest.h>
+#include "platform/sdl/picture_raster.h"
 
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/picture_raster.h"
 #include "platform/sdl/svg_view.h"
 
 namespace kenali::sdl {

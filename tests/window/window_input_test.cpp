@@ -1,8 +1,9 @@
 // Window events into the game's input.
+#include "platform/sdl/window_input.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/sdl/house_banner.h"
-#include "platform/sdl/window_input.h"
 
 namespace kenali::sdl {
 namespace {
@@ -46,7 +47,7 @@ const WindowSize kPortrait{400, 640, 800, 1280};
 
 TEST(WindowInput, MousePressesAndTouchesLandOnTheCanvas) {
   WindowInput input;
-  input.handle(mouse_press(200, 320), kPortrait, nullptr);  // the window's centre
+  input.handle(mouse_press(200, 320), kPortrait, nullptr);              // the window's centre
   input.handle(finger_press(0.0f, 390.0f / 1280), kPortrait, nullptr);  // the canvas corner
   const GatheredInput got = input.take();
   ASSERT_EQ(got.presses.size(), 2u);

@@ -61,12 +61,13 @@ class TileGrid {
         while (end < columns_ && marked_[static_cast<std::size_t>(row * columns_ + end)]) ++end;
         const int x = column * kTile;
         const int y = row * kTile;
-        this_row.push_back({x, y, std::min(width_, end * kTile) - x,
-                            std::min(height_, y + kTile) - y});
+        this_row.push_back(
+            {x, y, std::min(width_, end * kTile) - x, std::min(height_, y + kTile) - y});
         column = end;
       }
       // A run lying exactly under one of the row above joins it.
       for (SDL_Rect& run : this_row) {
+        area += static_cast<long long>(run.w) * run.h;
         for (SDL_Rect& part : result.parts) {
           if (part.x == run.x && part.w == run.w && part.y + part.h == run.y) {
             part.h += run.h;
@@ -75,7 +76,6 @@ class TileGrid {
           }
         }
         if (run.w > 0) result.parts.push_back(run);
-        area += static_cast<long long>(run.w) * run.h;
       }
     }
     if (area > kMostPartial * width_ * height_) {
@@ -119,8 +119,8 @@ std::vector<bool> longest_increasing(const std::vector<std::size_t>& sequence) {
 
 }  // namespace
 
-Damage damage_between(const std::vector<DrawCommand>& before,
-                      const std::vector<DrawCommand>& after, int pixel_width, int pixel_height) {
+Damage damage_between(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
+                      int pixel_width, int pixel_height) {
   // Equal pictures are matched first to first, which keeps their order wherever it can be kept.
   std::unordered_map<DrawCommand, std::vector<std::size_t>, CommandHash> waiting;
   for (std::size_t i = before.size(); i-- > 0;) waiting[before[i]].push_back(i);

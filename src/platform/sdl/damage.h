@@ -19,7 +19,7 @@ struct Damage {
 
 // Pictures are compared by value; a picture that stays, in the same drawing order, costs
 // nothing. One that appears, disappears or changes places in the drawing order damages its box.
-Damage damage_between(const std::vector<DrawCommand>& before,
-                      const std::vector<DrawCommand>& after, int pixel_width, int pixel_height);
+Damage damage_between(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
+                      int pixel_width, int pixel_height);
 
 }  // namespace kenali::sdl

@@ -41,12 +41,11 @@ std::vector<RasterRequest> first_screen_pictures(const std::string& store_base, 
 std::future<std::vector<Raster>> rasterize_first_screen(const runner::Options& options,
                                                         const std::filesystem::path& assets,
                                                         std::uint64_t seed) {
-  return std::async(std::launch::async, [store_base = options.store_base,
-                                         width = options.display_width,
-                                         height = options.display_height, seed,
-                                         folder = assets / "pictures"] {
-    return rasterize_all(folder, first_screen_pictures(store_base, width, height, seed));
-  });
+  return std::async(
+      std::launch::async, [store_base = options.store_base, width = options.display_width,
+                           height = options.display_height, seed, folder = assets / "pictures"] {
+        return rasterize_all(folder, first_screen_pictures(store_base, width, height, seed));
+      });
 }
 
 void free_rasters(std::vector<Raster>& rasters) {

@@ -3,8 +3,8 @@
 
 namespace kenali::sdl {
 
-FrameClock::FrameClock(std::uint64_t ticks_per_second, std::uint64_t start,
-                       int frames_per_second, int most_frames_at_once)
+FrameClock::FrameClock(std::uint64_t ticks_per_second, std::uint64_t start, int frames_per_second,
+                       int most_frames_at_once)
     : ticks_per_second_(ticks_per_second),
       base_(start),
       frames_per_second_(frames_per_second),

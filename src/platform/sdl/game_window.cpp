@@ -4,10 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <system_error>
+
+#include "platform/sdl/driver_choice.h"
 
 namespace kenali::sdl {
 namespace {
@@ -25,8 +24,6 @@ void set_hints() {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // The software renderer presents straight to the window, not through a second GL renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // A paused game should not stop the desktop from blanking the screen.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
 
 void set_icon(SDL_Window* window, const std::filesystem::path& assets) {
@@ -38,82 +35,6 @@ void set_icon(SDL_Window* window, const std::filesystem::path& assets) {
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
-}
-
-bool named(SDL_Renderer* renderer, const char* name) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, name) == 0;
-}
-
-int software_driver_index() {
-  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-    SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
-      return i;
-    }
-  }
-  return -1;
-}
-
-// OpenGL emulated on the processor costs far more time and memory than SDL's own software
-// renderer, so without a graphics device that one is used. A driver named in SDL_RENDER_DRIVER
-// is always respected.
-bool chosen_by_user() { return std::getenv("SDL_RENDER_DRIVER") != nullptr; }
-
-bool no_graphics_device() {
-#if defined(__linux__) && !defined(__ANDROID__)
-  std::error_code error;
-  return !std::filesystem::exists("/dev/dri", error);
-#else
-  return false;
-#endif
-}
-
-bool emulated_gl(SDL_Renderer* renderer) {
-  if (!named(renderer, "opengl") && !named(renderer, "opengles2")) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!get_string) return false;
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
-  if (!name) return false;
-  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-    if (std::strstr(name, software)) return true;
-  }
-  return false;
-}
-
-SDL_Renderer* create_renderer(SDL_Window* window) {
-  const int software = software_driver_index();
-  if (!chosen_by_user() && no_graphics_device() && software >= 0) {
-    return SDL_CreateRenderer(window, software, 0);
-  }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer && !chosen_by_user() && software >= 0 && emulated_gl(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = SDL_CreateRenderer(window, software, 0);
-  }
-  return renderer;
-}
-
-// SDL would otherwise fall back to drawing offscreen, so that a game without a display would
-// seem to run. Only drivers that show something are tried, and only where their display is;
-// a driver named in SDL_VIDEODRIVER is always respected.
-bool choose_display_driver() {
-#if defined(__linux__) && !defined(__ANDROID__)
-  if (std::getenv("SDL_VIDEODRIVER")) return true;
-  std::string drivers;
-  const auto add = [&](const char* name) { drivers += drivers.empty() ? name : std::string(",") + name; };
-  if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11) add("x11");
-  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) add("wayland");
-  if (!no_graphics_device()) add("KMSDRM");
-  if (drivers.empty()) {
-    SDL_SetError("no display: DISPLAY and WAYLAND_DISPLAY are not set");
-    return false;
-  }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-#endif
-  return true;
 }
 
 std::unique_ptr<GameWindow> no_window() {
@@ -150,7 +71,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request,
 }
 
 GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), keeps_drawing_(named(renderer, "software")) {}
+    : window_(window), renderer_(renderer), keeps_drawing_(is_software_renderer(renderer)) {}
 
 void GameWindow::present() { SDL_RenderPresent(renderer_); }
 

@@ -35,8 +35,8 @@ std::optional<SDL_FRect> HouseBanner::placement() const {
   const double gap_then = placed_height_ - y_ - banner_height_for(placed_height_);
   const double y = pixel_height_ - height - gap_then * pixel_height_ / placed_height_;
   const double x = x_ * pixel_width_ / placed_width_;
-  return SDL_FRect{static_cast<float>(x), static_cast<float>(y),
-                   static_cast<float>(pixel_width_), static_cast<float>(height)};
+  return SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(pixel_width_),
+                   static_cast<float>(height)};
 }
 
 bool HouseBanner::covers(double pixel_x, double pixel_y) const {

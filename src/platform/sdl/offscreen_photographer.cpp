@@ -39,7 +39,8 @@ class OffscreenPhotographer final : public runner::Photographer {
   }
 
  private:
-  // Declared in this order so that the textures go before their renderer, and it before its surface.
+  // Declared in this order so that the textures go before their renderer, and it before its
+  // surface.
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_;
   std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer_;
   PictureCache pictures_;

@@ -12,8 +12,8 @@ namespace {
 
 SDL_Rect canvas_rect(const Letterbox& letterbox) {
   const auto round = [](double v) { return static_cast<int>(std::lround(v)); };
-  return {round(letterbox.left()), round(letterbox.top()),
-          round(kCanvasWidth * letterbox.scale()), round(kCanvasHeight * letterbox.scale())};
+  return {round(letterbox.left()), round(letterbox.top()), round(kCanvasWidth * letterbox.scale()),
+          round(kCanvasHeight * letterbox.scale())};
 }
 
 bool overlaps(const SDL_FRect& a, const SDL_Rect& b) {

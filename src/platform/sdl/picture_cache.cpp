@@ -33,8 +33,8 @@ Texture PictureCache::make_texture(Raster& raster) {
     const Uint32 format = raster.opaque ? Uint32{SDL_PIXELFORMAT_RGB888} : kScreenOrder;
     result.texture =
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-    if (result.texture && SDL_UpdateTexture(result.texture, nullptr, surface->pixels,
-                                            surface->pitch) != 0) {
+    if (result.texture &&
+        SDL_UpdateTexture(result.texture, nullptr, surface->pixels, surface->pitch) != 0) {
       SDL_DestroyTexture(result.texture);
       result.texture = nullptr;
     }

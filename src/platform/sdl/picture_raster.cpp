@@ -168,9 +168,9 @@ void rasterize_band(const Source& source, Band& band, SDL_Surface* picture) {
 }
 
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& job) {
-  const unsigned threads = std::min<unsigned>(
-      {kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
-       static_cast<unsigned>(count)});
+  const unsigned threads =
+      std::min<unsigned>({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
+                          static_cast<unsigned>(count)});
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < count; i = next++) job(i);
@@ -194,16 +194,20 @@ std::vector<Raster> rasterize_all(const std::filesystem::path& folder,
     if (!source.error.empty()) continue;
     const int count = band_count(source);
     if (count > 1) {
-      banded[i] =
-          SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, kScreenOrder);
+      banded[i] = SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, kScreenOrder);
       if (!banded[i]) {
         sources[i].error = SDL_GetError();
         continue;
       }
     }
     for (int b = 0; b < count; ++b) {
-      bands.push_back({i, source.height * b / count, source.height * (b + 1) / count, nullptr,
-                       false, false, {}});
+      bands.push_back({i,
+                       source.height * b / count,
+                       source.height * (b + 1) / count,
+                       nullptr,
+                       false,
+                       false,
+                       {}});
     }
   }
   // The largest bands first, so that the slowest does not start last.

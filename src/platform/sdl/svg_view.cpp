@@ -58,7 +58,8 @@ std::vector<Attribute> attributes(std::string_view tag) {
     const char quote = tag[at];
     const std::size_t close = tag.find(quote, at + 1);
     if (close == std::string_view::npos) break;
-    found.push_back({name, tag.substr(at + 1, close - at - 1), tag.substr(start, close + 1 - start)});
+    found.push_back(
+        {name, tag.substr(at + 1, close - at - 1), tag.substr(start, close + 1 - start)});
     at = close + 1;
   }
   return found;
@@ -96,8 +97,8 @@ std::optional<ViewBox> view_box(std::string_view svg) {
   return std::nullopt;
 }
 
-std::string band_of(std::string_view svg, const ViewBox& view, int width, int height,
-                    int first_row, int end_row) {
+std::string band_of(std::string_view svg, const ViewBox& view, int width, int height, int first_row,
+                    int end_row) {
   const auto tag = root_tag(svg);
   if (!tag) return std::string(svg);
   const std::string_view text = svg.substr(tag->begin, tag->end - tag->begin);
@@ -113,9 +114,9 @@ std::string band_of(std::string_view svg, const ViewBox& view, int width, int he
   const std::string band = format(view.x) + ' ' + format(view.y + first_row * row_height) + ' ' +
                            format(view.width) + ' ' + format((end_row - first_row) * row_height);
   const bool self_closing = text.size() >= 2 && text[text.size() - 2] == '/';
-  std::string root = "<svg" + kept + " viewBox=\"" + band + "\" width=\"" +
-                     std::to_string(width) + "\" height=\"" +
-                     std::to_string(end_row - first_row) + "\"" + (self_closing ? "/>" : ">");
+  std::string root = "<svg" + kept + " viewBox=\"" + band + "\" width=\"" + std::to_string(width) +
+                     "\" height=\"" + std::to_string(end_row - first_row) + "\"" +
+                     (self_closing ? "/>" : ">");
   std::string result(svg.substr(0, tag->begin));
   result += root;
   result += svg.substr(tag->end);

@@ -20,7 +20,7 @@ std::optional<ViewBox> view_box(std::string_view svg);
 
 // The document showing only rows [first_row, end_row) of it drawn at width x height pixels,
 // as a picture of exactly width x (end_row - first_row) pixels. Needs a view box.
-std::string band_of(std::string_view svg, const ViewBox& view, int width, int height,
-                    int first_row, int end_row);
+std::string band_of(std::string_view svg, const ViewBox& view, int width, int height, int first_row,
+                    int end_row);
 
 }  // namespace kenali::sdl

@@ -33,8 +33,8 @@ bool readable_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::directory_iterator listing(folder, error);
   if (!error) return true;
-  std::fprintf(stderr, "kenali: cannot read the assets folder '%s' (%s)\n",
-               folder.string().c_str(), error.message().c_str());
+  std::fprintf(stderr, "kenali: cannot read the assets folder '%s' (%s)\n", folder.string().c_str(),
+               error.message().c_str());
   return false;
 }
 
@@ -98,8 +98,7 @@ class WindowLoop {
   void gather_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_WINDOWEVENT &&
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         size_ = window_.size();
         banner_.resize(size_.pixel_width, size_.pixel_height);
         resized_at_ = SDL_GetPerformanceCounter();
@@ -161,8 +160,8 @@ class WindowLoop {
                  !window_.keeps_drawing() || settling_;
     Damage damage;
     if (!whole && !unchanged) {
-      damage = damage_between(shown_.commands, frame.commands(), size_.pixel_width,
-                              size_.pixel_height);
+      damage =
+          damage_between(shown_.commands, frame.commands(), size_.pixel_width, size_.pixel_height);
       whole = damage.everything;
     }
     if (whole) {
@@ -212,13 +211,11 @@ class WindowLoop {
 }  // namespace
 
 int run_in_window(const runner::Options& options, const std::filesystem::path& assets,
-                  std::vector<runner::ScriptEvent> script, std::uint64_t seed,
-                  TraceSink* trace) {
+                  std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace) {
   if (!readable_folder(assets / "pictures") || !readable_folder(assets / "sounds")) return 1;
   auto ahead = rasterize_first_screen(options, assets, seed);
-  auto window = GameWindow::open({options.display_width, options.display_height,
-                                  options.fullscreen},
-                                 assets);
+  auto window =
+      GameWindow::open({options.display_width, options.display_height, options.fullscreen}, assets);
   std::vector<Raster> first_pictures = ahead.get();
   const WindowSize size = window ? window->size() : WindowSize{};
   if (!window || size.pixel_width != options.display_width ||
