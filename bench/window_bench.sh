@@ -65,9 +65,7 @@ cpu_and_memory() {
 game_first=$(first_frame "${game[@]}")
 game_renderer=$(cat "$work/renderer" 2>/dev/null || echo "?")
 # The bare program uses the renderer the game chose, so the two compare like for like.
-export SDL_RENDER_DRIVER=$game_renderer
-bare_first=$(first_frame "$bare")
-unset SDL_RENDER_DRIVER
+bare_first=$(SDL_RENDER_DRIVER=$game_renderer first_frame "$bare")
 read -r game_title_cpu game_title_mem < <(cpu_and_memory 2 "${game[@]}")
 read -r game_explore_cpu game_explore_mem < <(cpu_and_memory 5 "${game[@]}" --script "$work/explore.txt")
 read -r bare_cpu bare_mem < <(SDL_RENDER_DRIVER=$game_renderer cpu_and_memory 2 "$bare")
