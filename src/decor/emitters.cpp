@@ -20,8 +20,13 @@ struct EmitterSpot {
   double y;
 };
 
-constexpr std::array<EmitterSpot, 3> kTitleEmitters{{{0, 40, 780}, {1, 500, 790}, {2, 860, 780}}};
-constexpr std::array<EmitterSpot, 3> kMenuEmitters{{{0, 40, 785}, {1, 430, 790}, {2, 830, 785}}};
+// Just above the banner band, so the bursts stay in sight once the banner shows. Sprays go
+// right and up, at most 100 pixels high, so each emitter stands just right of a button (or at
+// the left edge) and its confetti rises through the gap and falls below the buttons.
+constexpr std::array<EmitterSpot, 3> kTitleEmitters{{{0, 20, 700}, {1, 330, 700}, {2, 790, 700}}};
+constexpr std::array<EmitterSpot, 3> kMainMenuEmitters{{{0, 20, 700}, {1, 390, 700}, {2, 790, 700}}};
+constexpr std::array<EmitterSpot, 3> kCategoryMenuEmitters{
+    {{0, 40, 700}, {1, 430, 700}, {2, 830, 700}}};
 
 }  // namespace
 
@@ -59,7 +64,9 @@ void Particle::per_frame(World& world) {
 void Particle::outside_screen(World& world) { world.remove(*this, "outside"); }
 
 void place_emitters(World& world, EmitterScreen screen) {
-  const auto& spots = screen == EmitterScreen::title ? kTitleEmitters : kMenuEmitters;
+  const auto& spots = screen == EmitterScreen::title       ? kTitleEmitters
+                      : screen == EmitterScreen::main_menu ? kMainMenuEmitters
+                                                           : kCategoryMenuEmitters;
   for (const EmitterSpot& spot : spots) {
     world.create(std::make_unique<ParticleEmitter>(kKinds[static_cast<std::size_t>(spot.kind)]),
                  spot.x, spot.y);

@@ -46,7 +46,7 @@ class Particle final : public app::ScreenObject {
 
 enum class EmitterScreen { title, main_menu, category_menu };
 
-// The emitters stand in the bottom band, so bursts rise past no button for more than a moment.
+// Three emitters, one of each kind, placed so their bursts pass no button for more than a moment.
 void place_emitters(World& world, EmitterScreen screen);
 
 // The three kinds, in the order kotak2, kotak1, kotak.
