@@ -18,7 +18,8 @@ class Session {
   Session(const Options& options, Services services, std::vector<ScriptEvent> script,
           std::uint64_t seed);
 
-  // Presses of this frame from the script first, then those given live (window input).
+  // Runs one frame with its scripted input; presses given live (window input) before this call
+  // come first.
   void run_frame();
   bool finished() const;
 
