@@ -82,12 +82,15 @@ std::string session_script(int frames) {
   std::uniform_int_distribution<int> item(0, 11);
   std::ostringstream out;
   for (int c = 0; c < frames; c += kCycle) {
-    auto at = [&](int offset, const std::string& what) { out << c + offset << ' ' << what << '\n'; };
+    auto at = [&](int offset, const std::string& what) {
+      out << c + offset << ' ' << what << '\n';
+    };
     for (int f = 60; f < 300; f += 60) at(f, "tap title_frame");
     at(300, "tap start_button");
     at(450, "tap category_button:musik");
     at(600, "tap mode_button:manual");
-    for (int f = 660; f < 900; f += 60) at(f, std::string("tap explore_item:") + items[item(random)]);
+    for (int f = 660; f < 900; f += 60)
+      at(f, std::string("tap explore_item:") + items[item(random)]);
     at(900, "back");
     at(930, "tap mode_button:otomatis");
     at(1290, "back");
@@ -125,8 +128,8 @@ void print_row(const std::string& what, const Figures& f, double seconds) {
   std::printf("%-18s %7zu %8.2f%% %6ld %6ld %7.1f %7.1f %7.1f %8.2f %8.2f %8.2f %7.2f%%\n",
               what.c_str(), f.gaps.size(), 100.0 * static_cast<double>(f.gaps.size() - late) / n,
               static_cast<long>(dropped), static_cast<long>(stalled), at(f.gaps, 0.5),
-              at(f.gaps, 0.99), at(f.gaps, 1), cpu / n, at(f.cpu, 0.99),
-              at(f.cpu, 1), seconds > 0 ? 100.0 * cpu / 1000.0 / seconds : 0);
+              at(f.gaps, 0.99), at(f.gaps, 1), cpu / n, at(f.cpu, 0.99), at(f.cpu, 1),
+              seconds > 0 ? 100.0 * cpu / 1000.0 / seconds : 0);
 }
 
 }  // namespace
@@ -162,7 +165,8 @@ int main(int argc, char** argv) {
   main_thread = std::this_thread::get_id();
   marks.reserve(static_cast<std::size_t>(frames) + 1000);
   const double cpu_before = now_ms(CLOCK_PROCESS_CPUTIME_ID);
-  const int status = sdl::run_in_window(options, *assets.found, std::move(script.events), 1, nullptr);
+  const int status =
+      sdl::run_in_window(options, *assets.found, std::move(script.events), 1, nullptr);
   const double process_cpu = now_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_before;
   if (status != 0 || marks.size() < 2) {
     std::fprintf(stderr, "kenali_frame_times: the window did not run (status %d)\n", status);
@@ -177,7 +181,8 @@ int main(int argc, char** argv) {
     const double cpu = marks[i].cpu_ms - marks[i - 1].cpu_ms;
     const int frame = static_cast<int>((marks[i].wall_ms - marks[0].wall_ms) * kFps / 1000.0);
     const std::string phase = phase_at(frame % kCycle);
-    auto found = std::find_if(phases.begin(), phases.end(), [&](auto& p) { return p.first == phase; });
+    auto found =
+        std::find_if(phases.begin(), phases.end(), [&](auto& p) { return p.first == phase; });
     if (found == phases.end()) found = phases.insert(phases.end(), {phase, {}});
     found->second.gaps.push_back(gap);
     found->second.cpu.push_back(cpu);
@@ -189,8 +194,8 @@ int main(int argc, char** argv) {
               wall_s);
   std::printf("%-18s %7s %9s %6s %6s %7s %7s %7s %8s %8s %8s %8s\n", "", "frames", "<= 34 ms",
               "> 50", "> 700", "median", "99%", "worst", "CPU ms", "CPU 99%", "CPU max", "CPU");
-  std::printf("%-18s %7s %9s %6s %6s %7s %7s %7s %8s %8s %8s %8s\n", "", "", "", "", "",
-              "ms", "ms", "ms", "a frame", "ms", "ms", "of core");
+  std::printf("%-18s %7s %9s %6s %6s %7s %7s %7s %8s %8s %8s %8s\n", "", "", "", "", "", "ms", "ms",
+              "ms", "a frame", "ms", "ms", "of core");
   for (const auto& [name, figures] : phases) {
     double share = 0;
     for (double g : figures.gaps) share += g;

@@ -95,7 +95,8 @@ struct Sample {
 };
 
 double ms_between(Uint64 from, Uint64 to) {
-  return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(to - from) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void push_button(Uint32 type, int x, int y) {
@@ -152,7 +153,8 @@ double at(std::vector<double> values, double share) {
 }
 
 void print_row(const char* what, const std::vector<double>& values, double goal) {
-  const auto under = std::count_if(values.begin(), values.end(), [&](double v) { return v < goal; });
+  const auto under =
+      std::count_if(values.begin(), values.end(), [&](double v) { return v < goal; });
   std::printf("%-44s %7.1f %7.1f %7.1f %7.1f %8.1f%%\n", what, at(values, 0), at(values, 0.5),
               at(values, 0.9), at(values, 1),
               100.0 * static_cast<double>(under) / static_cast<double>(values.size()));
