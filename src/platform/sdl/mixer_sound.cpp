@@ -15,7 +15,7 @@ namespace kenali::sdl {
 namespace {
 
 constexpr int kRate = 22050;         // the recordings' own rate and format: no conversion
-constexpr int kBufferSamples = 512;  // about 23 ms, so a tap is heard at once
+constexpr int kBufferSamples = 256;  // about 12 ms, so a tap is heard at once
 constexpr int kFirstChannels = 16;
 constexpr int kMoreChannels = 8;
 

@@ -4,8 +4,10 @@
 #include "platform/sdl/window_game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 #include "platform/headless/seeded_random.h"
 #include "platform/sdl/damage.h"
@@ -182,9 +184,10 @@ class WindowLoop {
 
   void sleep(std::uint64_t ticks) {
     if (ticks == 0) return;
-    // Rounded up: waking a little late is harmless, waking early would only loop again.
-    const std::uint64_t ms = (ticks * 1000 + ticks_per_second_ - 1) / ticks_per_second_;
-    SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(ms, 1000)));
+    // To the microsecond: whole milliseconds rounded up made frames up to a millisecond late.
+    const std::uint64_t us =
+        std::min<std::uint64_t>(ticks * 1'000'000 / ticks_per_second_, 1'000'000);
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
   }
 
   GameWindow& window_;
