@@ -117,6 +117,15 @@ TEST(Script, BadLinesAreRefusedWithTheirLineNumber) {
   }
 }
 
+TEST(Script, AScriptOfMoreThanAMillionEventsIsRefused) {
+  std::string text;
+  text.reserve(8'000'016);
+  for (int i = 0; i <= 1'000'000; ++i) text += "1 back\n";
+  const auto parsed = script(text);
+  EXPECT_EQ(parsed.error, "line 1000001: more than 1,000,000 events");
+  EXPECT_TRUE(parsed.events.empty());
+}
+
 TEST(Trace, EventsAreOneJsonObjectALine) {
   std::ostringstream out;
   JsonTrace trace(out);

@@ -10,7 +10,7 @@ namespace kenali::runner {
 namespace {
 
 constexpr std::size_t kLongestLine = 1024;
-constexpr std::size_t kMostEvents = 10'000'000;
+constexpr std::size_t kMostEvents = 1'000'000;  // more than a press a frame for eight hours
 constexpr Frame kLastFrame = 1'000'000'000'000;
 constexpr double kFarthestPoint = 1e6;
 
@@ -89,7 +89,7 @@ ParsedScript parse_script(std::istream& in) {
     } else {
       return fail("expected 'FRAME tap OBJECT', 'FRAME tap X Y' or 'FRAME back'");
     }
-    if (parsed.events.size() >= kMostEvents) return fail("more than 10,000,000 events");
+    if (parsed.events.size() >= kMostEvents) return fail("more than 1,000,000 events");
     parsed.events.push_back(std::move(event));
   }
   std::stable_sort(parsed.events.begin(), parsed.events.end(),
