@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_screens.h"
+#include "screens/game_screens.h"
 #include "app/screen_table.h"
 #include "core/world.h"
 #include "decor/promo_button.h"
@@ -67,7 +67,7 @@ class Game {
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner;
   TraceRecorder trace;
-  app::GameScreens screens;
+  screens::GameScreens screens;
   World world;
 };
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/game_screens.h"
+#include "screens/game_screens.h"
 #include "app/screen_table.h"
 #include "core/world.h"
 #include "platform/headless/quiet_services.h"
@@ -52,7 +52,7 @@ class BenchGame {
   headless::SeededRandom child_;
   headless::RecordedAddresses addresses_;
   headless::HeadlessBanner banner_;
-  app::GameScreens screens_;
+  screens::GameScreens screens_;
   World world_;
 };
 

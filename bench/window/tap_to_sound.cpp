@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/layout.h"
-#include "platform/sdl/window_game.h"
+#include "runner/window/window_game.h"
 #include "runner/asset_folder.h"
 
 namespace {
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   std::vector<Sample> samples;
   int missed = 0;
   std::thread presser(press_pictures, taps, std::ref(samples), std::ref(missed));
-  const int status = sdl::run_in_window(options, *assets.found, std::move(script), 1, nullptr);
+  const int status = window::run_in_window(options, *assets.found, std::move(script), 1, nullptr);
   presser.join();
   if (status != 0 || samples.empty()) {
     std::fprintf(stderr, "kenali_tap_to_sound: no sound was heard (status %d, %d presses lost)\n",

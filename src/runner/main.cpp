@@ -6,10 +6,10 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/sdl/offscreen_photographer.h"
-#include "platform/sdl/window_game.h"
+#include "runner/window/offscreen_photographer.h"
+#include "runner/window/window_game.h"
 #include "runner/asset_folder.h"
-#include "runner/headless_run.h"
+#include "runner/headless/headless_run.h"
 #include "runner/json_trace.h"
 #include "runner/options.h"
 #include "runner/script.h"
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   if (options.headless) {
     std::unique_ptr<Photographer> photographer;
     if (!options.screenshots.empty()) {
-      photographer = kenali::sdl::make_offscreen_photographer(*assets.found,
+      photographer = kenali::window::make_offscreen_photographer(*assets.found,
                                                               options.display_width,
                                                               options.display_height);
       if (!photographer) return 1;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     status = run_headless(options, *assets.found, std::move(script.events), seed, trace.get(),
                           photographer.get());
   } else {
-    status = kenali::sdl::run_in_window(options, *assets.found, std::move(script.events), seed,
+    status = kenali::window::run_in_window(options, *assets.found, std::move(script.events), seed,
                                         trace.get());
   }
   std::cout.flush();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_screens.h"
+#include "screens/game_screens.h"
 #include "core/world.h"
 #include "runner/options.h"
 #include "runner/script.h"
@@ -29,7 +29,7 @@ class Session {
  private:
   void feed_script();
 
-  app::GameScreens screens_;
+  screens::GameScreens screens_;
   World world_;
   std::vector<ScriptEvent> script_;
   std::size_t next_event_ = 0;

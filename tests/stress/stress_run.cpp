@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/game_screens.h"
+#include "screens/game_screens.h"
 #include "decor/promo_button.h"
 #include "monkey.h"
 #include "platform/headless/quiet_services.h"
@@ -28,7 +28,7 @@ struct Game {
   headless::SeededRandom random;
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner;
-  app::GameScreens screens;
+  screens::GameScreens screens;
   GameChecker checker;
   World world;
 };

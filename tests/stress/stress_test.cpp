@@ -9,7 +9,7 @@
 #include "game_checker.h"
 #include "platform/headless/quiet_services.h"
 #include "platform/headless/seeded_random.h"
-#include "runner/headless_run.h"
+#include "runner/headless/headless_run.h"
 #include "runner/json_trace.h"
 #include "runner/options.h"
 #include "runner/script.h"

@@ -6,11 +6,11 @@
 
 #include "app/screen_object.h"
 
-namespace kenali::app {
+namespace kenali::screens {
 
 // start_button, title_frame, category_button and mode_button: each a picture that leads to
 // target when tapped (nowhere when target is empty).
-class NavigationButton : public ScreenObject {
+class NavigationButton : public app::ScreenObject {
  public:
   NavigationButton(std::string_view kind, std::string_view key, Picture picture,
                    std::string_view target)
@@ -25,4 +25,4 @@ class NavigationButton : public ScreenObject {
   std::string target_;
 };
 
-}  // namespace kenali::app
+}  // namespace kenali::screens

@@ -10,14 +10,14 @@
 #include "platform/sdl/picture_raster.h"
 #include "runner/options.h"
 
-namespace kenali::sdl {
+namespace kenali::window {
 
 // The pictures the first screen shows at the window's requested size, made on other threads.
-std::future<std::vector<Raster>> rasterize_first_screen(const runner::Options& options,
+std::future<std::vector<sdl::Raster>> rasterize_first_screen(const runner::Options& options,
                                                         const std::filesystem::path& assets,
                                                         std::uint64_t seed);
 
 // Frees them unused.
-void free_rasters(std::vector<Raster>& rasters);
+void free_rasters(std::vector<sdl::Raster>& rasters);
 
-}  // namespace kenali::sdl
+}  // namespace kenali::window

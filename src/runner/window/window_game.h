@@ -9,11 +9,11 @@
 #include "runner/options.h"
 #include "runner/script.h"
 
-namespace kenali::sdl {
+namespace kenali::window {
 
 // Returns the process exit status: 0 when the game quit or ran its frames, 1 when it could
 // not start (no display), with one message on standard error.
 int run_in_window(const runner::Options& options, const std::filesystem::path& assets,
                   std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace);
 
-}  // namespace kenali::sdl
+}  // namespace kenali::window

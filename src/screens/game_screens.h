@@ -5,7 +5,7 @@
 
 #include "core/world.h"
 
-namespace kenali::app {
+namespace kenali::screens {
 
 class GameScreens final : public ScreenSet {
  public:
@@ -18,4 +18,4 @@ class GameScreens final : public ScreenSet {
   std::string store_base_;
 };
 
-}  // namespace kenali::app
+}  // namespace kenali::screens

@@ -1,6 +1,6 @@
 // Screenshots without a window: the same painting code as the window, into SDL's software
 // renderer on a surface of the display's size.
-#include "platform/sdl/offscreen_photographer.h"
+#include "runner/window/offscreen_photographer.h"
 
 #include <cstdio>
 
@@ -10,7 +10,9 @@
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/screenshot.h"
 
-namespace kenali::sdl {
+namespace kenali::window {
+
+using namespace sdl;
 namespace {
 
 class OffscreenPhotographer final : public runner::Photographer {
@@ -63,4 +65,4 @@ std::unique_ptr<runner::Photographer> make_offscreen_photographer(
   return std::make_unique<OffscreenPhotographer>(surface, renderer, assets);
 }
 
-}  // namespace kenali::sdl
+}  // namespace kenali::window

@@ -1,11 +1,11 @@
 // Screen construction: background, the screen's own objects, decorations, then Back carriers.
-#include "app/game_screens.h"
+#include "screens/game_screens.h"
 
 #include <memory>
 #include <string>
 
 #include "app/layout.h"
-#include "app/navigation_button.h"
+#include "screens/navigation_button.h"
 #include "app/screen_table.h"
 #include "decor/banner.h"
 #include "decor/emitters.h"
@@ -14,8 +14,10 @@
 #include "modes/presentation/automatic_screen.h"
 #include "modes/quiz/quiz_screen.h"
 
-namespace kenali::app {
+namespace kenali::screens {
 namespace {
+
+using namespace app;
 
 Picture ui(std::string_view name, double width, double height) {
   return {"ui/" + std::string(name), width, height};
@@ -116,4 +118,4 @@ void GameScreens::populate(World& world, std::string_view id) const {
   if (screen->id == "rm_musik_otomatis") decor::show_banner(world);
 }
 
-}  // namespace kenali::app
+}  // namespace kenali::screens

@@ -6,10 +6,10 @@
 
 #include "runner/photographer.h"
 
-namespace kenali::sdl {
+namespace kenali::window {
 
 // nullptr, with one message on standard error, when drawing is not possible here.
 std::unique_ptr<runner::Photographer> make_offscreen_photographer(
     const std::filesystem::path& assets, int display_width, int display_height);
 
-}  // namespace kenali::sdl
+}  // namespace kenali::window

@@ -1,7 +1,7 @@
 // The window's frame loop: 30 game frames a second against the real clock, input gathered
 // between frames and delivered into the next one, and a frame painted only when it differs
 // from the one on screen.
-#include "platform/sdl/window_game.h"
+#include "runner/window/window_game.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,7 @@
 #include "platform/headless/seeded_random.h"
 #include "platform/sdl/damage.h"
 #include "platform/sdl/draw_list.h"
-#include "platform/sdl/first_screen_ahead.h"
+#include "runner/window/first_screen_ahead.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/house_banner.h"
@@ -23,7 +23,9 @@
 #include "platform/sdl/url_opener.h"
 #include "runner/session.h"
 
-namespace kenali::sdl {
+namespace kenali::window {
+
+using namespace sdl;
 namespace {
 
 // After a stall, this many frames are run at once to catch up; later ones are dropped.
@@ -238,4 +240,4 @@ int run_in_window(const runner::Options& options, const std::filesystem::path& a
   return status;
 }
 
-}  // namespace kenali::sdl
+}  // namespace kenali::window

@@ -1,18 +1,20 @@
 // The first screen is built once more in a world of its own, with quiet services and no trace,
 // only to learn what it shows; the game's own world is not touched.
-#include "platform/sdl/first_screen_ahead.h"
+#include "runner/window/first_screen_ahead.h"
 
 #include <set>
 #include <tuple>
 
-#include "app/game_screens.h"
+#include "screens/game_screens.h"
 #include "app/screen_table.h"
 #include "platform/headless/quiet_services.h"
 #include "platform/headless/seeded_random.h"
 #include "platform/headless/timed_sound.h"
 #include "platform/sdl/draw_list.h"
 
-namespace kenali::sdl {
+namespace kenali::window {
+
+using namespace sdl;
 namespace {
 
 std::vector<RasterRequest> first_screen_pictures(const std::string& store_base, int width,
@@ -21,7 +23,7 @@ std::vector<RasterRequest> first_screen_pictures(const std::string& store_base, 
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner(height);
   headless::SeededRandom random(seed);
-  app::GameScreens screens(store_base);
+  screens::GameScreens screens(store_base);
   World world(screens, {sound, addresses, banner, random, nullptr});
   world.start(app::kFirstScreen);
   DrawList frame(Letterbox(width, height));
@@ -55,4 +57,4 @@ void free_rasters(std::vector<Raster>& rasters) {
   rasters.clear();
 }
 
-}  // namespace kenali::sdl
+}  // namespace kenali::window

@@ -1,5 +1,5 @@
 // Runs frames as fast as they compute; screenshots are taken after their frame has run.
-#include "runner/headless_run.h"
+#include "runner/headless/headless_run.h"
 
 #include <algorithm>
 
