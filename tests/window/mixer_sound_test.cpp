@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -133,6 +134,42 @@ TEST_F(MixerSoundTest, BrokenAndRefusedSoundsDoNotStartAndAreReportedOnce) {
     EXPECT_EQ(warnings.find(asset, first + 1), std::string::npos) << asset << " twice";
   }
   EXPECT_EQ(warnings.find("refused"), std::string::npos) << "refusing is no fault";
+}
+
+TEST_F(MixerSoundTest, ASoundTheDeviceRefusesHasNotStarted) {
+  struct Case {
+    int refusals;  // how many plays in a row the device refuses
+    bool started;
+    int warnings;
+  };
+  for (const Case c : {Case{0, true, 0}, Case{1, true, 0}, Case{2, false, 1}, Case{9, false, 1}}) {
+    SCOPED_TRACE("refusals " + std::to_string(c.refusals));
+    sound_.reset();
+    int refusals = c.refusals;
+    std::string error;
+    sound_ = MixerSound::open(folder_, {}, error, [&](Mix_Chunk* chunk) {
+      if (refusals-- > 0) {
+        Mix_SetError("refused by the test");
+        return -1;
+      }
+      return Mix_PlayChannel(-1, chunk, 0);
+    });
+    ASSERT_TRUE(sound_) << error;
+    sound_->advance_to(1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sound_->start("tenth"), c.started) << "one refusal is met by more channels";
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sound_->is_playing("tenth"), c.started);
+    EXPECT_EQ(Mix_Playing(-1), c.started ? 1 : 0);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), c.warnings) << warnings;
+    if (c.warnings) {
+      EXPECT_NE(warnings.find("'tenth' (refused by the test)"), std::string::npos);
+    }
+    const auto finished = frames(2, 10);
+    const bool ended = std::any_of(finished.begin(), finished.end(),
+                                   [](const auto& ended) { return !ended.empty(); });
+    EXPECT_EQ(ended, c.started) << "only a sound that started is reported as ended";
+  }
 }
 
 TEST_F(MixerSoundTest, PreparingFreesWhatTheNextScreenDoesNotNeed) {

@@ -21,12 +21,16 @@ SoundLengths recordings_in(std::string folder) {
 TimedSound::TimedSound(SoundLengths lengths, std::set<std::string, std::less<>> failing)
     : lengths_(std::move(lengths)), failing_(std::move(failing)) {}
 
-bool TimedSound::start(std::string_view asset) {
+bool TimedSound::can_start(std::string_view asset) {
   if (failing_.contains(asset)) return false;
   auto known = known_.find(asset);
   if (known == known_.end()) known = known_.emplace(std::string(asset), lengths_(asset)).first;
-  if (!known->second) return false;
-  playing_.push_back({std::string(asset), now_ + std::max(1, *known->second)});
+  return known->second.has_value();
+}
+
+bool TimedSound::start(std::string_view asset) {
+  if (!can_start(asset)) return false;
+  playing_.push_back({std::string(asset), now_ + std::max(1, *known_.find(asset)->second)});
   return true;
 }
 

@@ -23,6 +23,8 @@ class TimedSound final : public SoundService {
   explicit TimedSound(SoundLengths lengths, std::set<std::string, std::less<>> failing = {});
 
   bool start(std::string_view asset) override;
+  // Whether start would take it: not failing, and its recording is playable.
+  bool can_start(std::string_view asset);
   bool is_playing(std::string_view asset) override;
   void stop_all() override;
   void advance_to(Frame frame) override;

@@ -27,7 +27,7 @@ int frames_for(double seconds) {
 
 std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path sounds_folder,
                                              std::set<std::string, std::less<>> failing,
-                                             std::string& error) {
+                                             std::string& error, PlayChannel play) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -38,12 +38,15 @@ std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path sounds_folder
     return nullptr;
   }
   Mix_AllocateChannels(kFirstChannels);
-  return std::unique_ptr<MixerSound>(new MixerSound(std::move(sounds_folder), std::move(failing)));
+  if (!play) play = [](Mix_Chunk* chunk) { return Mix_PlayChannel(-1, chunk, 0); };
+  return std::unique_ptr<MixerSound>(
+      new MixerSound(std::move(sounds_folder), std::move(failing), std::move(play)));
 }
 
 MixerSound::MixerSound(std::filesystem::path sounds_folder,
-                       std::set<std::string, std::less<>> failing)
+                       std::set<std::string, std::less<>> failing, PlayChannel play)
     : folder_(std::move(sounds_folder)),
+      play_(std::move(play)),
       clock_(
           [this](std::string_view asset) -> std::optional<int> {
             const Loaded& loaded = load(asset);
@@ -81,19 +84,21 @@ const MixerSound::Loaded& MixerSound::load(std::string_view asset) {
 
 bool MixerSound::start(std::string_view asset) {
   // The clock refuses failing and unplayable sounds before anything reaches the device.
-  if (!clock_.start(asset)) return false;
+  if (!clock_.can_start(asset)) return false;
   Mix_Chunk* chunk = load(asset).chunk;
-  int channel = Mix_PlayChannel(-1, chunk, 0);
+  int channel = play_(chunk);
   if (channel < 0) {
     // Every channel busy: the same sound may play many times over, so make room.
     Mix_AllocateChannels(Mix_AllocateChannels(-1) + kMoreChannels);
-    channel = Mix_PlayChannel(-1, chunk, 0);
+    channel = play_(chunk);
   }
   if (channel < 0) {
+    // Nobody hears it, so it has not started: nothing may wait for it or count on it.
     std::fprintf(stderr, "kenali: cannot play sound '%s' (%s)\n", std::string(asset).c_str(),
                  Mix_GetError());
+    return false;
   }
-  return true;
+  return clock_.start(asset);
 }
 
 void MixerSound::stop_all() {

@@ -2,12 +2,14 @@
 // The device plays them; whether one is still playing follows the game's clock, by the length
 // of its recording in whole frames, exactly as the headless service counts it. So a window and
 // a headless run of the same script and seed give the same trace, and the game never waits on
-// the device's timing.
+// the device's timing. A sound the device refuses to play has not started, as in the headless
+// mode a sound that cannot play: nobody heard it, so nothing waits for it or counts on it.
 #pragma once
 
 #include <SDL_mixer.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,10 +23,14 @@ namespace kenali::sdl {
 
 class MixerSound final : public SoundService {
  public:
-  // Opens the audio device; nullptr, with the reason in error, when there is none.
+  // Puts a chunk on a free channel: the channel, or -1 when the device refuses it.
+  using PlayChannel = std::function<int(Mix_Chunk* chunk)>;
+
+  // Opens the audio device; nullptr, with the reason in error, when there is none. The tests
+  // pass a play that fails, to see a refusing device.
   static std::unique_ptr<MixerSound> open(std::filesystem::path sounds_folder,
                                           std::set<std::string, std::less<>> failing,
-                                          std::string& error);
+                                          std::string& error, PlayChannel play = {});
   ~MixerSound() override;
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
@@ -45,11 +51,13 @@ class MixerSound final : public SoundService {
     int frames = 0;
   };
 
-  MixerSound(std::filesystem::path sounds_folder, std::set<std::string, std::less<>> failing);
+  MixerSound(std::filesystem::path sounds_folder, std::set<std::string, std::less<>> failing,
+             PlayChannel play);
   const Loaded& load(std::string_view asset);
   bool on_the_device(const Mix_Chunk* chunk) const;
 
   std::filesystem::path folder_;
+  PlayChannel play_;
   std::map<std::string, Loaded, std::less<>> chunks_;
   headless::TimedSound clock_;
 };
