@@ -47,6 +47,9 @@ expect 2 "line 1: line longer" -- --headless --script "$work/long.script"
 expect 2 "cannot read" -- --headless --script "$work/missing.script"
 expect 2 "store base" -- --headless --frames 1 --store-base "https://x.org/evil"
 KENALI_STORE_BASE="ftp://x.org" expect 2 "KENALI_STORE_BASE" -- --headless --frames 1
+expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
+KENALI_STORE_BASE="ftp://x.org" expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
+KENALI_STORE_BASE="" expect 0 "" -- --headless --frames 1
 expect 1 "no assets folder" -- --headless --frames 1 --assets "$work/nothing-here"
 KENALI_ASSETS="$work/nothing-here" expect 1 "nothing-here" -- --headless --frames 1
 

@@ -52,6 +52,7 @@ TEST(Options, BadOptionsGetOneMessageNamingTheOption) {
       {{"--screenshot", "5:"}, "--screenshot"},
       {{"--store-base", "http://play.google.com"}, "--store-base"},
       {{"--store-base", "https://x.com/a?b"}, "--store-base"},
+      {{"--store-base", ""}, "--store-base"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse(c.args);
@@ -66,6 +67,10 @@ TEST(Options, StoreBaseFromTheEnvironmentIsCheckedAndTheOptionWins) {
             std::string::npos);
   EXPECT_EQ(parse({"--store-base", "https://a.example"}, "https://b.example").options.store_base,
             "https://a.example");
+  EXPECT_EQ(parse({}, "").options.store_base, "https://play.google.com") << "empty is unset";
+  EXPECT_NE(parse({"--store-base", ""}, "ftp://x.org").error.find("--store-base"),
+            std::string::npos)
+      << "an empty option neither means the default nor hides a bad setting";
 }
 
 ParsedScript script(const std::string& text) {

@@ -90,6 +90,8 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
         }
         o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
       } else if (arg == "--store-base") {
+        // Empty is refused rather than read as the default, which would hide a bad setting.
+        if (v->empty()) return fail("--store-base needs an address: https:// and a host name");
         store_base = *v;
         store_base_source = "--store-base";
       } else {
@@ -150,7 +152,7 @@ std::string help_text() {
          "\n"
          "Environment (the options win over these):\n"
          "  KENALI_ASSETS         the assets folder, as --assets\n"
-         "  KENALI_STORE_BASE     the store's address, as --store-base\n"
+         "  KENALI_STORE_BASE     the store's address, as --store-base (empty: unset)\n"
          "\n"
          "Exit status: 0 when the game quit or ran its frames, 2 for a bad option or\n"
          "script line, 1 when the game cannot start (no display, no assets folder).\n"
