@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The manual page and --help tell the same story: the same options as the parser accepts, the
-# Back key, how to quit, the store base and the assets settings. The manual page is clean roff.
+# Back keys and when Back is ignored, how to quit, the store base and the assets settings. The manual page is clean roff.
 #   manual_and_help_test.sh KENALI MANUAL_PAGE OPTIONS_SOURCE
 set -uo pipefail
 kenali=$1
@@ -31,7 +31,7 @@ default_store=$(grep -Eo 'kDefaultStoreBase = "[^"]+"' "$(dirname "$options_sour
                 grep -Eo 'https://[^"]+')
 help_text=$(tr -s ' \n' ' ' <<<"$help")
 page_text=$(tr -s ' \n' ' ' <<<"$page")
-for needle in Backspace "title screen" "close the window|closing the window" KENALI_STORE_BASE \
+for needle in Backspace Escape "benar or salah" "Back is ignored" "title screen" "close the window|closing the window" KENALI_STORE_BASE \
               KENALI_ASSETS "https and a host name only" "$default_store" "share/kenali/assets"; do
   grep -Eq -- "$needle" <<<"$help_text" || fail "--help does not say '$needle'"
   grep -Eq -- "$needle" <<<"$page_text" || fail "the manual page does not say '$needle'"

@@ -66,13 +66,24 @@ TEST(WindowInput, OnlyRealLeftPressesCount) {
   EXPECT_TRUE(input.take().presses.empty());
 }
 
-TEST(WindowInput, BackIsBackspaceOrTheDeviceBackKeyOncePerPress) {
+TEST(WindowInput, BackIsBackspaceEscapeOrTheDeviceBackKeyOncePerPress) {
+  const struct {
+    SDL_Keycode code;
+    int backs;  // for a press and two repeats of it
+  } cases[] = {{SDLK_BACKSPACE, 1}, {SDLK_ESCAPE, 1}, {SDLK_AC_BACK, 1},
+               {SDLK_DELETE, 0},    {SDLK_LEFT, 0},   {SDLK_q, 0}};
+  for (const auto& c : cases) {
+    WindowInput input;
+    input.handle(key(c.code), kPortrait, nullptr);
+    input.handle(key(c.code, true), kPortrait, nullptr);
+    input.handle(key(c.code, true), kPortrait, nullptr);
+    EXPECT_EQ(input.take().backs, c.backs) << SDL_GetKeyName(c.code);
+  }
   WindowInput input;
-  input.handle(key(SDLK_BACKSPACE), kPortrait, nullptr);
-  input.handle(key(SDLK_BACKSPACE, true), kPortrait, nullptr);
-  input.handle(key(SDLK_AC_BACK), kPortrait, nullptr);
-  input.handle(key(SDLK_ESCAPE), kPortrait, nullptr);
-  EXPECT_EQ(input.take().backs, 2);
+  for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_ESCAPE}) {
+    input.handle(key(code), kPortrait, nullptr);
+  }
+  EXPECT_EQ(input.take().backs, 3) << "each new press counts";
 }
 
 TEST(WindowInput, ClosingAndRedrawing) {

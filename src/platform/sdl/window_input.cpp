@@ -31,8 +31,10 @@ void WindowInput::handle(const SDL_Event& event, const WindowSize& size,
                banner);
       break;
     case SDL_KEYDOWN:
+      // Escape too: on a desktop it is the key people try first to go back.
       if (event.key.repeat) break;
-      if (event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_AC_BACK) {
+      if (event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_ESCAPE ||
+          event.key.keysym.sym == SDLK_AC_BACK) {
         ++gathered_.backs;
       }
       break;
