@@ -7,14 +7,24 @@
 #   share/metainfo/id.kenali.Kenali.metainfo.xml
 #   share/icons/hicolor/{scalable,48x48,...}/apps/id.kenali.Kenali.{svg,png}
 #   share/man/man6/kenali.6.gz
+#   share/doc/kenali/{copyright,changelog.Debian.gz}
 set(KENALI_APP_ID id.kenali.Kenali)
 set(KENALI_INSTALL_BINDIR games CACHE STRING
     "Folder for the kenali program under the prefix: games (Debian) or bin")
 set(KENALI_HOMEPAGE_URL "" CACHE STRING "The project's public home page, for the AppStream data")
 set(KENALI_SCREENSHOTS_URL "" CACHE STRING
     "Public address of a copy of docs/screenshots, for the AppStream data (none: no screenshots)")
-set(KENALI_PACKAGE_CONTACT "The Kenali developers" CACHE STRING
+set(KENALI_PACKAGE_CONTACT "The Kenali developers <kenali@example.invalid>" CACHE STRING
     "The Debian package's Maintainer field, as Name <address>")
+if(KENALI_PACKAGE_CONTACT STREQUAL "The Kenali developers")  # an older build tree's default
+  set(KENALI_PACKAGE_CONTACT "The Kenali developers <kenali@example.invalid>" CACHE STRING
+      "The Debian package's Maintainer field, as Name <address>" FORCE)
+endif()
+if(NOT KENALI_PACKAGE_CONTACT MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+  message(FATAL_ERROR "KENALI_PACKAGE_CONTACT must be Name <address>, "
+                      "not '${KENALI_PACKAGE_CONTACT}'")
+endif()
+set(KENALI_DEBIAN_RELEASE 1)  # the package's own revision of this version
 
 # The game looks for ../share/kenali/assets from its own folder, so that folder is one level deep.
 if(NOT KENALI_INSTALL_BINDIR MATCHES "^[A-Za-z0-9_.-]+$" OR KENALI_INSTALL_BINDIR MATCHES "^\\.\\.?$")
@@ -24,8 +34,16 @@ endif()
 set(packaging_in ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 
-# The program and what it reads.
+# The program and what it reads. A stripped program (cmake --install --strip, and the package)
+# also loses the compilers' version notes, which only take room.
 install(TARGETS kenali RUNTIME DESTINATION ${KENALI_INSTALL_BINDIR})
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KENALI_INSTALL_BINDIR}/kenali\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/pictures ${PROJECT_SOURCE_DIR}/assets/sounds
         DESTINATION share/kenali/assets)
 
@@ -55,7 +73,20 @@ add_custom_command(OUTPUT ${man_page}
   COMMENT "Compressing the manual page")
 install(FILES ${man_page} DESTINATION share/man/man6)
 
-add_custom_target(kenali_packaging ALL DEPENDS ${icon_pngs} ${man_page})
+# The copyright file, and the package's changelog, whose newest entry is this version.
+file(STRINGS ${packaging_in}/changelog.Debian changelog_top LIMIT_COUNT 1)
+set(package_version ${PROJECT_VERSION}-${KENALI_DEBIAN_RELEASE})
+if(NOT changelog_top MATCHES "^kenali \\(${package_version}\\) ")
+  message(FATAL_ERROR "packaging/changelog.Debian must begin with an entry for ${package_version}")
+endif()
+set(changelog ${packaging_out}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9 -n -c ${packaging_in}/changelog.Debian > ${changelog}
+  DEPENDS ${packaging_in}/changelog.Debian
+  COMMENT "Compressing the package's changelog")
+install(FILES ${packaging_in}/copyright ${changelog} DESTINATION share/doc/kenali)
+
+add_custom_target(kenali_packaging ALL DEPENDS ${icon_pngs} ${man_page} ${changelog})
 
 # AppStream data.
 set(KENALI_METAINFO ${packaging_out}/${KENALI_APP_ID}.metainfo.xml)
@@ -80,6 +111,7 @@ set(CPACK_PACKAGE_NAME kenali)
 set(CPACK_PACKAGE_VENDOR "The Kenali developers")
 set(CPACK_PACKAGE_CONTACT "${KENALI_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KENALI_DEBIAN_RELEASE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture-and-voice learning game in Indonesian for young children")
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)

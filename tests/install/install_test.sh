@@ -40,6 +40,15 @@ case "$mode" in
       grep -qx "$name" <<<"$names" || fail "the package does not depend on $name"
     done
     [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is not games"
+    # lintian finds no error; what else it says is printed for whoever reads the log.
+    if command -v lintian >/dev/null; then
+      lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1
+      status=$?
+      grep -v "running with root privileges" "$work/lintian.log" | sed 's/^/lintian: /'
+      [ "$status" -eq 0 ] || fail "lintian found errors in the package (exit status $status)"
+    else
+      fail "lintian is not installed (scripts/install-deps test installs it)"
+    fi
     dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
     ;;
   *) echo "usage: install_test.sh prefix|deb BUILD_DIR" >&2; exit 2 ;;
@@ -52,7 +61,8 @@ kenali=$top/games/kenali
 # Everything lands under the prefix, in the places desktops and package tools look.
 for file in games/kenali share/kenali/assets/pictures/ui/icon.svg share/kenali/assets/sounds/benar.wav \
             share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
-            share/icons/hicolor/scalable/apps/$app.svg share/man/man6/kenali.6.gz; do
+            share/icons/hicolor/scalable/apps/$app.svg share/man/man6/kenali.6.gz \
+            share/doc/kenali/copyright share/doc/kenali/changelog.Debian.gz; do
   [ -f "$top/$file" ] || fail "$prefix/$file is not installed"
 done
 [ -x "$kenali" ] || fail "$prefix/games/kenali is not executable"
@@ -64,7 +74,9 @@ for size in 48 64 128 256; do
   file -b "$png" 2>/dev/null | grep -q "PNG image data, $size x $size," ||
     fail "the ${size}x$size icon is not a $size x $size PNG: $(file -b "$png" 2>&1)"
 done
-gzip -t "$top/share/man/man6/kenali.6.gz" 2>/dev/null || fail "the manual page is not gzip data"
+for gz in man/man6/kenali.6.gz doc/kenali/changelog.Debian.gz; do
+  gzip -t "$top/share/$gz" 2>/dev/null || fail "$prefix/share/$gz is not gzip data"
+done
 
 # The desktop entry starts the installed program, wherever the prefix is; both files validate.
 grep -qx "Exec=$prefix/games/kenali" "$top/share/applications/$app.desktop" ||
