@@ -54,7 +54,7 @@ cat >"$work/silent.script" <<'SCRIPT'
 969 back
 SCRIPT
 fail_all=()
-for wav in "$assets"/sounds/*.wav; do fail_all+=(--fail-sound "$(basename "$wav" .wav)"); done
+for ogg in "$assets"/sounds/*.ogg; do fail_all+=(--fail-sound "$(basename "$ogg" .ogg)"); done
 run 0 "" --headless --seed 3 --frames 2000 --script "$work/silent.script" --trace "$work/silent" \
   "${fail_all[@]}"
 [ "$(screens "$work/silent")" = "utama rm_main rm_musik rm_musik_manual rm_musik rm_musik_otomatis rm_musik rm_musik_tanya rm_musik rm_main utama " ] ||
@@ -69,15 +69,16 @@ presented=$(awk '/"screen":"rm_musik_otomatis"/ {on = 1; next} /"event":"screen"
                  on && /"event":"sound"/ {n++} END {print n + 0}' "$work/silent")
 [ "$presented" -eq 12 ] || fail "the silent presentation tried $presented names, not 12"
 
-# --- Damaged assets in a copy: a missing, an empty, a header-only, a truncated and a garbage
-# recording simply do not start; broken and missing pictures change nothing headless.
+# --- Damaged assets in a copy: a missing, an empty, a header-only (the identification page), a
+# truncated and a garbage recording simply do not start; broken and missing pictures change
+# nothing headless.
 copy="$work/assets"
 cp -r "$assets" "$copy"
-rm "$copy/sounds/biola.wav"
-: >"$copy/sounds/drum.wav"
-head -c 44 "$assets/sounds/keyboard.wav" >"$copy/sounds/keyboard.wav"
-head -c "$(($(stat -c %s "$assets/sounds/harpa.wav") / 2))" "$assets/sounds/harpa.wav" >"$copy/sounds/harpa.wav"
-head -c 5000 /dev/urandom >"$copy/sounds/piano.wav"
+rm "$copy/sounds/biola.ogg"
+: >"$copy/sounds/drum.ogg"
+head -c 58 "$assets/sounds/keyboard.ogg" >"$copy/sounds/keyboard.ogg"
+head -c "$(($(stat -c %s "$assets/sounds/harpa.ogg") / 2))" "$assets/sounds/harpa.ogg" >"$copy/sounds/harpa.ogg"
+head -c 5000 /dev/urandom >"$copy/sounds/piano.ogg"
 head -c 100 "$assets/pictures/items/terompet.svg" >"$copy/pictures/items/terompet.svg"
 rm "$copy/pictures/ui/start_button.svg"
 printf '<svg xmlns="http://www.w3.org/2000/svg"><g><path d="M 0 0 L' >"$copy/pictures/ui/bg_musik.svg"

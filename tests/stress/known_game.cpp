@@ -31,7 +31,7 @@ bool KnownGame::exists(Names& good, Names& bad, std::string_view name, std::stri
 
 bool KnownGame::known_sound(std::string_view asset) {
   return catalogue_sounds_.contains(asset) &&
-         exists(good_sounds_, bad_sounds_, asset, "sounds", ".wav");
+         exists(good_sounds_, bad_sounds_, asset, "sounds", headless::kRecordingExtension);
 }
 
 bool KnownGame::known_picture(std::string_view name) {

@@ -4,43 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "vorbis_tone.h"
 
 namespace kenali::sdl {
 namespace {
-
-void put16(std::ofstream& out, std::uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); }
-void put32(std::ofstream& out, std::uint32_t v) {
-  put16(out, std::uint16_t(v & 0xFFFF));
-  put16(out, std::uint16_t(v >> 16));
-}
-
-// A 16-bit mono 22050 Hz tone of that many samples; cut_to keeps only that many bytes.
-void write_wav(const std::filesystem::path& file, int samples, long cut_to = -1) {
-  std::ofstream out(file, std::ios::binary);
-  out.write("RIFF", 4);
-  put32(out, 36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  put32(out, 16);
-  put16(out, 1);
-  put16(out, 1);
-  put32(out, 22050);
-  put32(out, 44100);
-  put16(out, 2);
-  put16(out, 16);
-  out.write("data", 4);
-  put32(out, samples * 2);
-  for (int i = 0; i < samples; ++i) {
-    put16(out, std::uint16_t(std::int16_t(8000 * std::sin(i * 0.06))));
-  }
-  out.close();
-  if (cut_to >= 0) std::filesystem::resize_file(file, static_cast<std::uintmax_t>(cut_to));
-}
 
 class MixerSoundTest : public ::testing::Test {
  protected:
@@ -50,10 +22,12 @@ class MixerSoundTest : public ::testing::Test {
               ("kenali_mixer_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
-    write_wav(folder_ / "half.wav", 11025);  // 0.5 s: 15 frames
-    write_wav(folder_ / "tenth.wav", 2205);  // 0.1 s: 3 frames
-    write_wav(folder_ / "cut.wav", 11025, 44 + 5000);
-    write_wav(folder_ / "empty.wav", 0);
+    write_vorbis_tone(folder_ / "half.ogg", 11025);  // 0.5 s: 15 frames
+    write_vorbis_tone(folder_ / "tenth.ogg", 2205);  // 0.1 s: 3 frames
+    write_vorbis_tone(folder_ / "cut.ogg", 11025);
+    std::filesystem::resize_file(folder_ / "cut.ogg",
+                                 std::filesystem::file_size(folder_ / "cut.ogg") - 100);
+    write_vorbis_tone(folder_ / "empty.ogg", 0);
     std::string error;
     sound_ = MixerSound::open(folder_, {"refused"}, error);
     if (!sound_) GTEST_SKIP() << "no dummy audio device: " << error;

@@ -2,19 +2,31 @@
 #include "platform/headless/timed_sound.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "core/picture.h"
-#include "platform/headless/wav_file.h"
+#include "platform/headless/ogg_file.h"
 
 namespace kenali::headless {
 
+std::optional<int> recording_frames(const std::filesystem::path& file) {
+  const auto recording = read_ogg(file);
+  if (!recording || recording->sample_frames == 0) return std::nullopt;
+  // In whole numbers, so that no rounding decides the frame a sound ends in; the reader bounds
+  // the sample count by the file's size, far below an overflow.
+  const std::int64_t frames =
+      (recording->sample_frames * kFramesPerSecond + recording->sample_rate - 1) /
+      recording->sample_rate;
+  if (frames > std::numeric_limits<int>::max()) return std::nullopt;
+  return std::max(1, static_cast<int>(frames));
+}
+
 SoundLengths recordings_in(std::string folder) {
   return [folder = std::move(folder)](std::string_view asset) -> std::optional<int> {
-    const auto wav = read_wav(std::filesystem::path(folder) / (std::string(asset) + ".wav"));
-    if (!wav || wav->sample_frames == 0) return std::nullopt;
-    return std::max(1, static_cast<int>(std::ceil(wav->seconds * kFramesPerSecond - 1e-9)));
+    return recording_frames(std::filesystem::path(folder) /
+                            (std::string(asset) + std::string(kRecordingExtension)));
   };
 }
 

@@ -1,6 +1,7 @@
 // A silent sound service: each sound "plays" for the length of its recording, in whole frames.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,7 +16,14 @@ namespace kenali::headless {
 // The length of a sound in frames, or nullopt when it cannot be played (missing or broken).
 using SoundLengths = std::function<std::optional<int>(std::string_view asset)>;
 
-// Lengths from the WAV recordings in a folder, rounded up to whole frames at 30 per second.
+// A recording of a sound asset is the file <asset>.ogg in the sounds folder.
+inline constexpr std::string_view kRecordingExtension = ".ogg";
+
+// The length of an Ogg Vorbis recording, rounded up to whole frames at 30 per second; nullopt
+// when it is missing, damaged or holds no samples.
+std::optional<int> recording_frames(const std::filesystem::path& file);
+
+// Lengths from the recordings in a folder.
 SoundLengths recordings_in(std::string folder);
 
 class TimedSound final : public SoundService {

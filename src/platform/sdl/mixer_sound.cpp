@@ -4,12 +4,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-
-#include "core/picture.h"
-#include "platform/headless/wav_file.h"
 
 namespace kenali::sdl {
 namespace {
@@ -18,10 +13,6 @@ constexpr int kRate = 22050;         // the recordings' own rate and format: no 
 constexpr int kBufferSamples = 256;  // about 12 ms, so a tap is heard at once
 constexpr int kFirstChannels = 16;
 constexpr int kMoreChannels = 8;
-
-int frames_for(double seconds) {
-  return std::max(1, static_cast<int>(std::ceil(seconds * kFramesPerSecond - 1e-9)));
-}
 
 }  // namespace
 
@@ -64,16 +55,17 @@ MixerSound::~MixerSound() {
 
 const MixerSound::Loaded& MixerSound::load(std::string_view asset) {
   if (auto found = chunks_.find(asset); found != chunks_.end()) return found->second;
-  const std::filesystem::path file = folder_ / (std::string(asset) + ".wav");
+  const std::filesystem::path file =
+      folder_ / (std::string(asset) + std::string(headless::kRecordingExtension));
   Loaded loaded;
-  const auto recording = headless::read_wav(file);
+  const auto frames = headless::recording_frames(file);
   std::string problem;
-  if (!recording || recording->sample_frames == 0) {
-    problem = "not a complete 8- or 16-bit PCM WAV recording";
+  if (!frames) {
+    problem = "not a complete Ogg Vorbis recording";
   } else {
     loaded.chunk = Mix_LoadWAV(file.string().c_str());
     if (!loaded.chunk) problem = Mix_GetError();
-    loaded.frames = frames_for(recording->seconds);
+    loaded.frames = *frames;
   }
   if (!loaded.chunk) {
     std::fprintf(stderr, "kenali: cannot load sound '%s' (%s)\n", std::string(asset).c_str(),
