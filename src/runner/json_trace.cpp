@@ -1,9 +1,11 @@
 // JSON encoding of trace events: shortest round-trip numbers, escaped strings.
 #include "runner/json_trace.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
+
+#include "runner/number_text.h"
 
 namespace kenali::runner {
 namespace {
@@ -40,9 +42,7 @@ void write_number(std::string& out, double value) {
     return;
   }
   if (value == 0) value = 0;  // no "-0"
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  append_shortest(out, value);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "runner/number_text.h"
+
 namespace kenali::runner {
 namespace {
 
@@ -34,9 +36,7 @@ bool parse_frame(std::string_view text, Frame& frame) {
 }
 
 bool parse_coordinate(std::string_view text, double& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-         std::fabs(value) <= kFarthestPoint;
+  return read_decimal(text, value) && std::isfinite(value) && std::fabs(value) <= kFarthestPoint;
 }
 
 bool object_name(std::string_view text) {
