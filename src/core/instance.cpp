@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/degree_trig.h"
+
 namespace kenali {
 namespace {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
@@ -19,8 +21,8 @@ void unit_vector(double degrees, double& dx, double& dy) {
   } else if (degrees == 270) {
     dx = 0, dy = 1;
   } else {
-    dx = std::cos(degrees * kRadiansPerDegree);
-    dy = -std::sin(degrees * kRadiansPerDegree);
+    dx = cos_degrees(degrees);
+    dy = -sin_degrees(degrees);
   }
 }
 
@@ -51,6 +53,5 @@ double Instance::direction() const {
   const double degrees = std::atan2(-vspeed_, hspeed_) / kRadiansPerDegree;
   return degrees < 0 ? degrees + 360.0 : degrees;
 }
-
 
 }  // namespace kenali

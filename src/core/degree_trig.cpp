@@ -1,0 +1,81 @@
+// Reduction in degrees is exact (fmod, then a subtraction of nearby numbers); the polynomials
+// for |x| <= pi/4 are the classic minimax ones, evaluated with + - * only, which IEEE arithmetic
+// rounds identically everywhere.
+#include "core/degree_trig.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kenali {
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+double sine_near_zero(double x) {
+  constexpr double s1 = -1.66666666666666324348e-01;
+  constexpr double s2 = 8.33333333332248946124e-03;
+  constexpr double s3 = -1.98412698298579493134e-04;
+  constexpr double s4 = 2.75573137070700676789e-06;
+  constexpr double s5 = -2.50507602534068634195e-08;
+  constexpr double s6 = 1.58969099521155010221e-10;
+  const double z = x * x;
+  const double r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
+  return x + z * x * (s1 + z * r);
+}
+
+double cosine_near_zero(double x) {
+  constexpr double c1 = 4.16666666666666019037e-02;
+  constexpr double c2 = -1.38888888888741095749e-03;
+  constexpr double c3 = 2.48015872894767294178e-05;
+  constexpr double c4 = -2.75573143513906633035e-07;
+  constexpr double c5 = 2.08757232129817482790e-09;
+  constexpr double c6 = -1.13596475577881948265e-11;
+  const double z = x * x;
+  const double r = z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * c6)))));
+  const double half = 0.5 * z;
+  const double w = 1.0 - half;
+  return w + (((1.0 - w) - half) + z * r);
+}
+
+// The quarter turn nearest the angle (0 to 3), and the rest in radians, within pi/4; for a
+// non-negative angle (fmod of one is exact, while adding 360 to a negative one would round).
+int quarter_and_rest(double degrees, double& rest) {
+  const double d = std::fmod(degrees, 360.0);
+  const int quarter = static_cast<int>(std::nearbyint(d / 90.0));
+  rest = (d - 90.0 * quarter) * kRadiansPerDegree;
+  return quarter % 4;
+}
+
+}  // namespace
+
+double sin_degrees(double degrees) {
+  if (degrees < 0) return -sin_degrees(-degrees);
+  double x = 0;
+  switch (quarter_and_rest(degrees, x)) {
+    case 0:
+      return sine_near_zero(x);
+    case 1:
+      return cosine_near_zero(x);
+    case 2:
+      return -sine_near_zero(x);
+    default:
+      return -cosine_near_zero(x);
+  }
+}
+
+double cos_degrees(double degrees) {
+  if (degrees < 0) return cos_degrees(-degrees);
+  double x = 0;
+  switch (quarter_and_rest(degrees, x)) {
+    case 0:
+      return cosine_near_zero(x);
+    case 1:
+      return -sine_near_zero(x);
+    case 2:
+      return -cosine_near_zero(x);
+    default:
+      return sine_near_zero(x);
+  }
+}
+
+}  // namespace kenali

@@ -1,0 +1,12 @@
+// Sine and cosine of angles in degrees, computed the same way, bit for bit, on every platform:
+// the C libraries' own differ in the last bit from one system to another (glibc, and the
+// browser build's), and the trace of a run must not.
+#pragma once
+
+namespace kenali {
+
+// Within about one unit in the last place of the true value; exact at multiples of 90.
+double sin_degrees(double degrees);
+double cos_degrees(double degrees);
+
+}  // namespace kenali
