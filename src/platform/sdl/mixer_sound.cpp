@@ -9,8 +9,7 @@
 namespace kenali::sdl {
 namespace {
 
-constexpr int kRate = 22050;         // the recordings' own rate and format: no conversion
-constexpr int kBufferSamples = 256;  // about 12 ms, so a tap is heard at once
+constexpr int kRate = 22050;  // the recordings' own rate and format: no conversion
 constexpr int kFirstChannels = 16;
 constexpr int kMoreChannels = 8;
 
@@ -18,12 +17,13 @@ constexpr int kMoreChannels = 8;
 
 std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path sounds_folder,
                                              std::set<std::string, std::less<>> failing,
-                                             std::string& error, PlayChannel play) {
+                                             std::string& error, PlayChannel play,
+                                             int buffer_samples) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0) {
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, buffer_samples, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

@@ -21,16 +21,20 @@
 
 namespace kenali::sdl {
 
+inline constexpr int kWindowBufferSamples = 256;  // about 12 ms, so a tap is heard at once
+
 class MixerSound final : public SoundService {
  public:
   // Puts a chunk on a free channel: the channel, or -1 when the device refuses it.
   using PlayChannel = std::function<int(Mix_Chunk* chunk)>;
 
   // Opens the audio device; nullptr, with the reason in error, when there is none. The tests
-  // pass a play that fails, to see a refusing device.
+  // pass a play that fails, to see a refusing device. buffer_samples: the device's buffer;
+  // shorter is heard sooner after a tap, too short has gaps.
   static std::unique_ptr<MixerSound> open(std::filesystem::path sounds_folder,
                                           std::set<std::string, std::less<>> failing,
-                                          std::string& error, PlayChannel play = {});
+                                          std::string& error, PlayChannel play = {},
+                                          int buffer_samples = kWindowBufferSamples);
   ~MixerSound() override;
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;

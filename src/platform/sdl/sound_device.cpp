@@ -10,13 +10,14 @@
 namespace kenali::sdl {
 
 std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
-                                         const std::set<std::string, std::less<>>& failing) {
+                                         const std::set<std::string, std::less<>>& failing,
+                                         int buffer_samples) {
   const std::filesystem::path folder = assets / "sounds";
   std::string error;
   std::unique_ptr<MixerSound> device;
   {
     const QuietAlsa quiet;
-    device = MixerSound::open(folder, failing, error);
+    device = MixerSound::open(folder, failing, error, {}, buffer_samples);
   }
   if (device) return device;
   std::fprintf(stderr, "kenali: no sound device (%s); playing silently\n", error.c_str());

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "core/services.h"
+#include "platform/sdl/mixer_sound.h"
 
 namespace kenali::sdl {
 
 // Without a device, says so once on standard error and plays silently for each recording's
 // length, so the game behaves the same.
 std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
-                                         const std::set<std::string, std::less<>>& failing);
+                                         const std::set<std::string, std::less<>>& failing,
+                                         int buffer_samples = kWindowBufferSamples);
 
 }  // namespace kenali::sdl

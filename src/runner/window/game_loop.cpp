@@ -1,0 +1,153 @@
+// One pass of the frame loop: input, the frames due, painting only what changed.
+#include "runner/window/game_loop.h"
+
+#include <algorithm>
+
+#include "platform/sdl/damage.h"
+#include "platform/sdl/painter.h"
+
+namespace kenali::window {
+
+using namespace sdl;
+namespace {
+
+// While the window is being resized, pictures are stretched rather than rasterized anew.
+constexpr double kResizeSettleSeconds = 0.2;
+
+bool same_place(const std::optional<SDL_FRect>& a, const std::optional<SDL_FRect>& b) {
+  if (!a || !b) return a.has_value() == b.has_value();
+  return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
+}
+
+}  // namespace
+
+GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addresses,
+                   const runner::Options& options, const std::filesystem::path& assets,
+                   std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
+                   std::vector<Raster> first_pictures)
+    : window_(window),
+      size_(window.size()),
+      random_(seed),
+      banner_(size_.pixel_width, size_.pixel_height),
+      pictures_(window.renderer(), assets / "pictures"),
+      session_(options, {sound, addresses, banner_, random_, trace}, std::move(script), seed),
+      shots_(options.screenshots),
+      ticks_per_second_(SDL_GetPerformanceFrequency()),
+      clock_(ticks_per_second_, SDL_GetPerformanceCounter(), kFramesPerSecond, kMostCatchUpFrames) {
+  std::stable_sort(shots_.begin(), shots_.end(),
+                   [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  pictures_.adopt(std::move(first_pictures));
+}
+
+bool GameLoop::step() {
+  if (session_.finished()) return false;
+  gather_events();
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (gathered_close_) {
+    session_.world().shut_down();
+    return false;
+  }
+  const int due = clock_.take_due(now);
+  if (due == 0) {
+    settle(now);
+    return true;
+  }
+  deliver_input();
+  for (int i = 0; i < due && !session_.finished(); ++i) {
+    session_.run_frame();
+    const bool photographed = take_shots_of_this_frame();
+    if (!photographed && i + 1 == due) paint(false);
+  }
+  return !session_.finished();
+}
+
+std::uint64_t GameLoop::ticks_until_next() const {
+  return clock_.until_next(SDL_GetPerformanceCounter());
+}
+
+void GameLoop::gather_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      size_ = window_.size();
+      banner_.resize(size_.pixel_width, size_.pixel_height);
+      resized_at_ = SDL_GetPerformanceCounter();
+      settling_ = true;
+    }
+    input_.handle(event, size_, &banner_);
+  }
+  GatheredInput got = input_.take();
+  if (got.close) gathered_close_ = true;
+  if (got.redraw) needs_redraw_ = true;
+  pending_.backs += got.backs;
+  pending_.presses.insert(pending_.presses.end(), got.presses.begin(), got.presses.end());
+}
+
+void GameLoop::deliver_input() {
+  World& world = session_.world();
+  for (const PixelPoint& press : pending_.presses) world.press(press.x, press.y);
+  for (int i = 0; i < pending_.backs; ++i) world.press_back();
+  pending_ = {};
+}
+
+// Once the window has kept its size for a moment, pictures are rasterized at the new size.
+void GameLoop::settle(std::uint64_t now) {
+  if (!settling_) return;
+  if (now - resized_at_ < kResizeSettleSeconds * ticks_per_second_) return;
+  settling_ = false;
+  needs_redraw_ = true;
+  paint(false);
+}
+
+bool GameLoop::take_shots_of_this_frame() {
+  const Frame frame = session_.world().frame();
+  bool taken = false;
+  while (next_shot_ < shots_.size() && shots_[next_shot_].frame <= frame) {
+    const runner::Screenshot& shot = shots_[next_shot_++];
+    if (shot.frame != frame) continue;
+    paint(true, &shot.file);
+    taken = true;
+  }
+  return taken;
+}
+
+// always: paint and show this frame even when it looks like the last (for a screenshot).
+void GameLoop::paint(bool always, const std::string* screenshot) {
+  if (!always && window_.minimized()) return;
+  DrawList frame(Letterbox(size_.pixel_width, size_.pixel_height));
+  session_.world().draw(frame);
+  const std::optional<SDL_FRect> banner = banner_.placement();
+  const bool unchanged = shown_.valid && !needs_redraw_ && same_place(banner, shown_.banner) &&
+                         frame.commands() == shown_.commands;
+  if (unchanged && !always) {
+    // Still on screen, so still needed; pictures of earlier screens age out meanwhile.
+    keep_pictures(pictures_, frame, banner);
+    pictures_.end_pass();
+    return;
+  }
+  SDL_Renderer* renderer = window_.renderer();
+  bool whole = !shown_.valid || needs_redraw_ || !same_place(banner, shown_.banner) ||
+               !window_.keeps_drawing() || settling_;
+  Damage damage;
+  if (!whole && !unchanged) {
+    damage =
+        damage_between(shown_.commands, frame.commands(), size_.pixel_width, size_.pixel_height);
+    whole = damage.everything;
+  }
+  if (whole) {
+    paint_frame(renderer, pictures_, frame, banner, settling_ && !screenshot);
+    if (screenshot) saver_.take(renderer, *screenshot);
+    window_.present();
+  } else {
+    // The window still holds the last frame: only what changed is painted and shown.
+    if (!damage.parts.empty()) {
+      paint_parts(renderer, pictures_, frame, banner, damage.parts);
+      window_.present_parts(damage.parts);
+    }
+    if (screenshot) saver_.take(renderer, *screenshot);
+  }
+  shown_ = {true, frame.take_commands(), banner};
+  needs_redraw_ = false;
+}
+
+}  // namespace kenali::window

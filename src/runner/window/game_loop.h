@@ -1,0 +1,86 @@
+// The game's frame loop, shared by the window and the browser: 30 game frames a second against
+// the real clock, input gathered between frames and delivered into the next one, and a frame
+// painted only when it differs from the one on screen. Each front end calls step() in its own
+// way: the window sleeps between calls, the browser calls it once per animation frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/services.h"
+#include "core/trace.h"
+#include "platform/headless/seeded_random.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/house_banner.h"
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/window_input.h"
+#include "runner/options.h"
+#include "runner/script.h"
+#include "runner/session.h"
+
+namespace kenali::window {
+
+// After a stall, this many frames are run at once to catch up; later ones are dropped.
+inline constexpr int kMostCatchUpFrames = 5;
+
+class GameLoop {
+ public:
+  GameLoop(sdl::GameWindow& window, SoundService& sound, AddressOpener& addresses,
+           const runner::Options& options, const std::filesystem::path& assets,
+           std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
+           std::vector<sdl::Raster> first_pictures);
+
+  // Gathers input and runs and paints the frames now due. False once the game has ended (it
+  // quit, ran its frames or its window was closed).
+  bool step();
+  // Real-clock ticks (SDL's performance counter) until the next frame is due.
+  std::uint64_t ticks_until_next() const;
+  std::uint64_t ticks_per_second() const { return ticks_per_second_; }
+  // Back presses from outside SDL's events (a browser's history), delivered with the next frame.
+  void add_backs(int count) { pending_.backs += count; }
+  // Waits for the screenshots being written; false when any failed.
+  bool finish() { return saver_.finish(); }
+
+  const World& world() const { return session_.world(); }
+
+ private:
+  // What is on the screen now, to tell whether a new frame would look any different.
+  struct Shown {
+    bool valid = false;
+    std::vector<sdl::DrawCommand> commands;
+    std::optional<SDL_FRect> banner;
+  };
+
+  void gather_events();
+  void deliver_input();
+  void settle(std::uint64_t now);
+  bool take_shots_of_this_frame();
+  void paint(bool always, const std::string* screenshot = nullptr);
+
+  sdl::GameWindow& window_;
+  sdl::WindowSize size_;
+  headless::SeededRandom random_;
+  sdl::HouseBanner banner_;
+  sdl::PictureCache pictures_;
+  runner::Session session_;
+  std::vector<runner::Screenshot> shots_;
+  std::size_t next_shot_ = 0;
+  sdl::ScreenshotSaver saver_;
+  sdl::WindowInput input_;
+  sdl::GatheredInput pending_;
+  bool gathered_close_ = false;
+  bool needs_redraw_ = true;
+  bool settling_ = false;
+  std::uint64_t resized_at_ = 0;
+  Shown shown_;
+  std::uint64_t ticks_per_second_;
+  sdl::FrameClock clock_;
+};
+
+}  // namespace kenali::window
