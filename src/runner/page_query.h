@@ -1,0 +1,29 @@
+// The runner in a web page: the page address's query parameters, mapped onto the same options
+// and script as the command line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/options.h"
+#include "runner/script.h"
+
+namespace kenali::runner {
+
+struct PageRun {
+  Options options;
+  std::vector<ScriptEvent> script;
+  bool display_given = false;  // else the game fills the page
+  std::string error;           // empty on success; else one message naming the parameter
+};
+
+// query: the address's query part, with or without its leading '?'. Parameters: frames=N,
+// seed=S, script=TEXT (the lines of a script file), fail-sound=ASSET (repeatable),
+// display=WxH, trace=1, parental-lock=1, language=CODE.
+PageRun parse_page_query(std::string_view query);
+
+// Percent-decoding of one query part, '+' as a space; false for a broken escape.
+bool decode_query_part(std::string_view text, std::string& out);
+
+}  // namespace kenali::runner

@@ -1,0 +1,60 @@
+// The page's query parameters: each maps onto its command-line option, and every bad one is
+// refused with a message that names it.
+#include "runner/page_query.h"
+
+#include <gtest/gtest.h>
+
+namespace kenali::runner {
+namespace {
+
+TEST(PageQuery, ParametersBecomeTheRunnersOptions) {
+  const PageRun run = parse_page_query(
+      "?frames=900&seed=42&trace=1&fail-sound=voice_hebat&fail-sound=a%2Fb&display=800x600"
+      "&script=30+tap+start%0A45%20tap%20640%20400.5%0A%23+comment%0A60+back%0A");
+  ASSERT_EQ(run.error, "");
+  EXPECT_EQ(run.options.frames, 900);
+  EXPECT_EQ(run.options.seed, 42u);
+  EXPECT_EQ(run.options.trace, "-");
+  EXPECT_EQ(run.options.fail_sounds, (std::set<std::string, std::less<>>{"voice_hebat", "a/b"}));
+  EXPECT_EQ(run.options.display_width, 800);
+  EXPECT_EQ(run.options.display_height, 600);
+  EXPECT_TRUE(run.display_given);
+  ASSERT_EQ(run.script.size(), 3u);
+  EXPECT_EQ(run.script[0].object, "start");
+  EXPECT_EQ(run.script[1].kind, ScriptEvent::Kind::tap_point);
+  EXPECT_EQ(run.script[1].y, 400.5);
+  EXPECT_EQ(run.script[2].kind, ScriptEvent::Kind::back);
+}
+
+TEST(PageQuery, NoParametersIsAnOrdinaryGame) {
+  for (const char* query : {"", "?", "?&", "trace=0"}) {
+    const PageRun run = parse_page_query(query);
+    EXPECT_EQ(run.error, "") << query;
+    EXPECT_FALSE(run.options.frames.has_value());
+    EXPECT_EQ(run.options.trace, "");
+    EXPECT_TRUE(run.script.empty());
+    EXPECT_FALSE(run.display_given);
+  }
+}
+
+TEST(PageQuery, ABadParameterIsRefusedByName) {
+  const struct {
+    const char* query;
+    const char* named;
+  } cases[] = {
+      {"frames=abc", "'frames'"},      {"frames=-1", "'frames'"},
+      {"seed=12&frames=", "'frames'"}, {"seed=x", "'seed'"},
+      {"display=10x10", "'display'"},  {"fail-sound=", "'fail-sound'"},
+      {"trace=yes", "'trace'"},        {"frames", "'frames'"},
+      {"colour=red", "'colour'"},      {"script=1+jump", "'script'"},
+      {"script=0+back", "'script'"},   {"frames=%zz", "'frames'"},
+      {"frames=1%2", "'frames'"},
+  };
+  for (const auto& c : cases) {
+    const PageRun run = parse_page_query(c.query);
+    EXPECT_NE(run.error.find(c.named), std::string::npos) << c.query << ": " << run.error;
+  }
+}
+
+}  // namespace
+}  // namespace kenali::runner
