@@ -1,0 +1,16 @@
+# How the browser's game is linked: kenali.js, kenali.wasm, and kenali.data holding the
+# pictures and sounds, preloaded at /assets.
+set_target_properties(kenali PROPERTIES SUFFIX ".js")
+# SDL's audio code calls two of emscripten's JavaScript helpers that it does not pull in by
+# itself; read from a file, since CMake would mangle the '$' in their names.
+target_link_options(kenali PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/pictures@/assets/pictures"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/sounds@/assets/sounds")
+file(GLOB_RECURSE kenali_web_assets CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/assets/pictures/* ${PROJECT_SOURCE_DIR}/assets/sounds/*)
+set_property(TARGET kenali APPEND PROPERTY LINK_DEPENDS
+             ${kenali_web_assets} ${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json)

@@ -1,0 +1,151 @@
+// kenali in a web page: the query parameters read as the runner's options, then the window's
+// frame loop driven by the browser, one step per animation frame.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/sound_device.h"
+#include "platform/web/console_lines.h"
+#include "platform/web/history_back.h"
+#include "platform/web/page_links.h"
+#include "platform/web/sound_unlock.h"
+#include "runner/json_trace.h"
+#include "runner/page_query.h"
+#include "runner/web/page_stats.h"
+#include "runner/window/game_loop.h"
+
+namespace kenali::web {
+namespace {
+
+// The page's mixer buffer, in samples at the page's own rate (44100 or 48000 a second): the
+// shortest that plays without gaps while the page draws, chosen by measuring (bench/README.md).
+constexpr int kPageBufferSamples = 1024;
+
+const char* const kAssets = "/assets";
+
+// clang-format off
+EM_JS(char*, page_query, (), {
+  const text = location.search || "";
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+// clang-format on
+
+// The canvas fills the page, or has the size asked for with display=WxH.
+// clang-format off
+EM_JS(void, size_canvas, (int width, int height), {
+  const canvas = Module.canvas;
+  if (width > 0) {
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
+    canvas.classList.add("fixed-size");
+  }
+});
+// clang-format on
+
+// The page shows its own picture in place of the game, with a button for a new one.
+// clang-format off
+EM_JS(void, show_ended_page, (), {
+  if (Module.kenaliEnded) Module.kenaliEnded();
+});
+// clang-format on
+
+// One line on the console, whatever the user typed: control characters show as '?', and a
+// very long value is cut short.
+void say(const std::string& message) {
+  constexpr std::size_t kLongest = 1000;
+  std::string line = "kenali: ";
+  for (char c : std::string_view(message).substr(0, kLongest)) {
+    line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
+  }
+  if (message.size() > kLongest) line += "...";
+  console_log(line);
+}
+
+std::uint64_t seed_from_clock() {
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                    std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// Everything one game in the page holds, alive from the first frame to the end.
+struct PageGame {
+  runner::Options options;
+  ConsoleLines console;
+  std::ostream console_stream{&console};
+  std::unique_ptr<runner::JsonTrace> trace;
+  std::unique_ptr<sdl::GameWindow> window;
+  std::unique_ptr<SoundService> sound;
+  PageLinks links;
+  std::unique_ptr<HistoryBack> history;
+  std::unique_ptr<window::GameLoop> loop;
+};
+
+PageGame* the_game = nullptr;
+
+void end_game(PageGame& game) {
+  emscripten_cancel_main_loop();
+  const bool quit = game.loop->world().quitting();
+  game.console_stream.flush();
+  console_log("kenali: done");
+  if (!quit) return;  // the last frame stays on the screen
+  // The game is over: sound and the back gesture go back to the browser.
+  game.loop.reset();
+  game.history.reset();
+  game.sound.reset();
+  show_ended_page();
+}
+
+void step(void* data) {
+  PageGame& game = *static_cast<PageGame*>(data);
+  const double start = emscripten_get_now();
+  game.loop->add_backs(game.history->take());
+  const bool going = game.loop->step();
+  record_step(emscripten_get_now() - start, game.loop->world().frame());
+  if (!going) end_game(game);
+}
+
+int start() {
+  char* query_text = page_query();
+  const std::string query(query_text);
+  std::free(query_text);
+  runner::PageRun run = runner::parse_page_query(query);
+  if (!run.error.empty()) {
+    say(run.error);
+    return 2;
+  }
+  start_stats();
+  auto game = std::make_unique<PageGame>();
+  game->options = std::move(run.options);
+  const runner::Options& options = game->options;
+  if (!options.trace.empty())
+    game->trace = std::make_unique<runner::JsonTrace>(game->console_stream);
+  const bool fixed_size = run.display_given;
+  size_canvas(fixed_size ? options.display_width : 0, fixed_size ? options.display_height : 0);
+  // A window of 1x1 asked for, so SDL always takes the canvas's size from the page's style, and
+  // follows it when the page is resized or turned.
+  game->window = sdl::GameWindow::open({1, 1, false}, kAssets);
+  if (!game->window) return 1;
+  game->sound = sdl::open_sound(kAssets, options.fail_sounds, kPageBufferSamples);
+  unlock_sound_on_first_gesture();
+  game->history = std::make_unique<HistoryBack>();
+  const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
+  game->loop = std::make_unique<window::GameLoop>(*game->window, *game->sound, game->links, options,
+                                                  kAssets, std::move(run.script), seed,
+                                                  game->trace.get(), std::vector<sdl::Raster>{});
+  the_game = game.release();
+  emscripten_set_main_loop_arg(step, the_game, 0, false);
+  return 0;
+}
+
+}  // namespace
+}  // namespace kenali::web
+
+int main() { return kenali::web::start(); }
