@@ -97,6 +97,24 @@ TEST(Script, EventsAreReadInFrameOrder) {
   EXPECT_EQ(parsed.events[3].frame, 5);
 }
 
+TEST(Script, LongerTouchesArePressMoveAndRelease) {
+  const auto parsed = script(
+      "7 press promo_button:1\n"
+      "8 move 10.5 20\n"
+      "8 move promo_button:2\n"
+      "9 release\n"
+      "9 press 3 4\n");
+  ASSERT_EQ(parsed.error, "");
+  using Kind = ScriptEvent::Kind;
+  const std::vector<Kind> kinds{Kind::press_object, Kind::move_point, Kind::move_object,
+                                Kind::release, Kind::press_point};
+  ASSERT_EQ(parsed.events.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(parsed.events[i].kind, kinds[i]);
+  EXPECT_EQ(parsed.events[0].object, "promo_button:1");
+  EXPECT_EQ(parsed.events[1].x, 10.5);
+  EXPECT_EQ(parsed.events[4].y, 4);
+}
+
 TEST(Script, BadLinesAreRefusedWithTheirLineNumber) {
   const struct {
     std::string text;
@@ -109,6 +127,10 @@ TEST(Script, BadLinesAreRefusedWithTheirLineNumber) {
       {"1 jump\n", "line 1:"},
       {"1 back now\n", "line 1:"},
       {"1 tap\n", "line 1:"},
+      {"1 press\n", "line 1:"},
+      {"1 move 3 4 5\n", "line 1:"},
+      {"1 release 3 4\n", "line 1:"},
+      {"1 press Start\n", "line 1:"},
       {"1 tap 1e400 3\n", "line 1:"},
       {"1 tap nan 3\n", "line 1:"},
       {"1 tap Start\"Button\n", "line 1:"},

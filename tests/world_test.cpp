@@ -37,8 +37,10 @@ class Probe : public Instance {
     log_.push_back(name() + " tapped");
     if (on_tap) on_tap(w);
   }
+  void let_go(World&) override { log_.push_back(name() + " let go"); }
   void outside_screen(World&) override { log_.push_back(name() + " outside"); }
   bool tappable() const override { return tappable_; }
+  bool traces_drawing() const override { return true; }
 
   std::function<void(World&)> on_frame, on_timer, on_tap;
 
@@ -227,6 +229,63 @@ TEST_F(WorldTest, InputHeldWhileTheHoldSoundPlays) {
   world.press(100, 100);
   world.step();  // frame 4: over
   EXPECT_EQ(trace.of("tap").size(), 2u);
+}
+
+// The one finger: what it pressed is let go when it lifts, slides off, or presses again.
+TEST_F(WorldTest, APressedPictureIsLetGoByReleaseSlidingOffOrTheNextPress) {
+  screens.builders["a"] = [&](World& w) {
+    add(w, "left", 100, 100);
+    add(w, "right", 300, 100);
+  };
+  world.start("a");
+  const struct {
+    std::function<void()> input;
+    Log expected;
+  } steps[] = {
+      {[&] { world.press(100, 100); }, {"probe:left tapped"}},
+      {[&] { world.move(140, 130); }, {}},  // still on it
+      {[&] { world.release(); }, {"probe:left let go"}},
+      {[&] { world.release(); }, {}},  // nothing is held
+      {[&] { world.press(100, 100); }, {"probe:left tapped"}},
+      {[&] { world.move(300, 100); }, {"probe:left let go"}},  // off it, onto another
+      {[&] { world.move(100, 100); }, {}},                     // back on: not pressed again
+      {[&] { world.press(300, 100); }, {"probe:right tapped"}},
+      {[&] { world.press(100, 100); }, {"probe:right let go", "probe:left tapped"}},
+      {[&] {
+         world.press(300, 100);
+         world.release();
+       },
+       {"probe:left let go", "probe:right tapped", "probe:right let go"}},  // a tap
+  };
+  for (const auto& step : steps) {
+    step.input();
+    log.clear();
+    world.step();
+    std::erase_if(log, [](const std::string& line) { return line.ends_with(" frame"); });
+    EXPECT_EQ(log, step.expected) << "frame " << world.frame();
+  }
+  EXPECT_EQ(trace.of("tap").size(), 5u) << "moves and releases are not taps";
+}
+
+TEST_F(WorldTest, AShakenPictureIsDrawnAsideButPressedWhereItStands) {
+  struct Spy : Renderer {
+    void draw(const Picture&, double x, double, double, double, double) override { drawn_x = x; }
+    double drawn_x = 0;
+  } spy;
+  screens.builders["a"] = [&](World& w) { add(w, "p", 100, 100).offset_x = 60; };
+  world.start("a");
+  world.press(55, 100);  // inside where it stands, outside where it is drawn
+  world.step();
+  world.draw(spy);
+  EXPECT_EQ(spy.drawn_x, 160);
+  EXPECT_EQ(trace.of("tap").at(0).text, "probe:p");
+  world.find("probe:p")->offset_x = 0;
+  world.step();
+  world.step();
+  const auto draws = trace.of("draw");
+  ASSERT_EQ(draws.size(), 2u) << "a change of offset alone is a draw, back to 0 too";
+  EXPECT_EQ(draws[0].frame, 1);
+  EXPECT_EQ(draws[1].frame, 2);
 }
 
 TEST(RealTolerance, ValuesCloserThanTheToleranceCountAsEqual) {

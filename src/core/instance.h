@@ -24,6 +24,8 @@ class Instance {
   virtual void every_frame(World&) {}
   virtual void timer_expired(World&) {}
   virtual void tapped(World&) {}
+  // The finger that pressed this picture has lifted, slid off it, or pressed somewhere else.
+  virtual void let_go(World&) {}
   virtual void outside_screen(World&) {}
 
   // Whether presses can land on this picture.
@@ -49,7 +51,8 @@ class Instance {
   double speed() const;
   double direction() const;
 
-  bool contains(double px, double py) const {
+  // Whether a press at px, py lands on the picture (its box, at its scale).
+  virtual bool contains(double px, double py) const {
     const double half_w = picture.width * std::fabs(xscale) / 2;
     const double half_h = picture.height * std::fabs(yscale) / 2;
     return px >= x - half_w && px <= x + half_w && py >= y - half_h && py <= y + half_h;
@@ -66,6 +69,8 @@ class Instance {
   double xscale = 1;
   double yscale = 1;
   double alpha = 1;
+  // The picture is drawn this far right of x (a shake); presses and motion go by x alone.
+  double offset_x = 0;
   Picture picture;
 
  private:
@@ -84,6 +89,7 @@ class Instance {
   double drawn_xscale_ = 1;
   double drawn_yscale_ = 1;
   double drawn_alpha_ = 1;
+  double drawn_offset_x_ = 0;
 };
 
 }  // namespace kenali

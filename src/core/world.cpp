@@ -22,7 +22,11 @@ void World::start(std::string_view first_screen, std::vector<TraceField> start_f
   change_screen(std::move(start_fields));
 }
 
-void World::press(double x, double y) { presses_.push_back({x, y}); }
+void World::press(double x, double y) {
+  pointer_.push_back({PointerInput::Kind::press, x, y});
+}
+void World::move(double x, double y) { pointer_.push_back({PointerInput::Kind::move, x, y}); }
+void World::release() { pointer_.push_back({PointerInput::Kind::release, 0, 0}); }
 void World::press_back() { back_queued_ = true; }
 
 void World::step() {
@@ -44,8 +48,8 @@ void World::step() {
   }
   run_timers();
   if (!leaving()) run_frame_handlers();
-  if (!leaving()) deliver_presses();
-  presses_.clear();
+  if (!leaving()) deliver_pointer();
+  pointer_.clear();
   if (!leaving()) run_motion();
   if (leaving()) {
     change_screen();
@@ -70,8 +74,18 @@ void World::run_frame_handlers() {
   }
 }
 
-void World::deliver_presses() {
-  for (const Press& press : presses_) {
+void World::deliver_pointer() {
+  for (const PointerInput& input : pointer_) {
+    if (leaving()) return;
+    if (input.kind == PointerInput::Kind::release) {
+      let_go_held();
+      continue;
+    }
+    if (input.kind == PointerInput::Kind::move) {
+      if (held_ && !held_->contains(input.x, input.y)) let_go_held();
+      continue;
+    }
+    let_go_held();
     if (leaving()) return;
     if (input_held()) {
       trace("ignored", {{"input", std::string("tap")}});
@@ -80,16 +94,22 @@ void World::deliver_presses() {
     Instance* target = nullptr;
     for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
       Instance& candidate = **it;
-      if (!candidate.removed_ && candidate.tappable() && candidate.contains(press.x, press.y)) {
+      if (!candidate.removed_ && candidate.tappable() && candidate.contains(input.x, input.y)) {
         target = &candidate;
         break;
       }
     }
     trace("tap", {{"object", target ? TraceValue(target->name()) : TraceValue(nullptr)},
-                  {"x", press.x},
-                  {"y", press.y}});
+                  {"x", input.x},
+                  {"y", input.y}});
+    held_ = target;
     if (target) target->tapped(*this);
   }
+}
+
+void World::let_go_held() {
+  Instance* held = std::exchange(held_, nullptr);
+  if (held && !held->removed_) held->let_go(*this);
 }
 
 void World::run_motion() {
@@ -106,6 +126,7 @@ void World::run_motion() {
 }
 
 void World::finish_frame() {
+  if (held_ && held_->removed_) held_ = nullptr;
   if (removed_count_ > 0) {
     std::erase_if(instances_, [](const auto& instance) { return instance->removed_; });
     removed_count_ = 0;
@@ -117,11 +138,17 @@ void World::finish_frame() {
     const double xs = rounded6(instance.xscale);
     const double ys = rounded6(instance.yscale);
     const double a = rounded6(instance.alpha);
-    if (xs != instance.drawn_xscale_ || ys != instance.drawn_yscale_ || a != instance.drawn_alpha_) {
+    const double dx = rounded6(instance.offset_x);
+    if (xs != instance.drawn_xscale_ || ys != instance.drawn_yscale_ || a != instance.drawn_alpha_ ||
+        dx != instance.drawn_offset_x_) {
       instance.drawn_xscale_ = xs;
       instance.drawn_yscale_ = ys;
       instance.drawn_alpha_ = a;
-      trace("draw", {{"object", instance.name()}, {"xscale", xs}, {"yscale", ys}, {"alpha", a}});
+      instance.drawn_offset_x_ = dx;
+      std::vector<TraceField> fields{
+          {"object", instance.name()}, {"xscale", xs}, {"yscale", ys}, {"alpha", a}};
+      if (dx != 0) fields.push_back({"dx", dx});
+      trace("draw", std::move(fields));
     }
   }
 }
@@ -136,9 +163,10 @@ void World::change_screen(std::vector<TraceField> extra_fields) {
                         {"reason", std::string("screen")}});
     }
   }
+  held_ = nullptr;
   instances_.clear();
   removed_count_ = 0;
-  presses_.clear();
+  pointer_.clear();
   back_queued_ = false;
   hold_sound_.clear();
   if (quit_) {
@@ -220,8 +248,8 @@ void World::draw(Renderer& renderer) const {
   }
   for (const auto& instance : instances_) {
     if (instance->removed_ || instance->picture.name.empty()) continue;
-    renderer.draw(instance->picture, instance->x, instance->y, instance->xscale, instance->yscale,
-                  instance->alpha);
+    renderer.draw(instance->picture, instance->x + instance->offset_x, instance->y, instance->xscale,
+                  instance->yscale, instance->alpha);
   }
 }
 

@@ -4,7 +4,8 @@
 //   1. The frame counter advances; the sound clock follows; sounds that ran out are reported.
 //   2. Timers: every instance's timer counts down; those reaching zero fire, oldest instance first.
 //   3. Per-frame handlers run, oldest first. A Back press of this frame is visible to them.
-//   4. Presses of this frame, in order, each to the topmost tappable picture under it.
+//   4. Pointer input of this frame, in order: a press goes to the topmost tappable picture under
+//      it; a move off that picture, a release or the next press lets the picture go.
 //   5. Motion, oldest first: gravity joins the instance's velocity, it moves, and if it now lies
 //      entirely outside the screen's area it gets its outside-the-screen notice.
 //   6. Removed instances are dropped; drawn scale and opacity changes are traced.
@@ -58,8 +59,12 @@ class World {
   // Opens the first screen; its instances exist before frame 1. Extra fields go on its event.
   void start(std::string_view first_screen, std::vector<TraceField> start_fields = {});
 
-  // Input for the coming frame.
+  // Input for the coming frame, delivered in the order given. One finger at a time: press is
+  // the finger (or mouse button) coming down at x, y; move, the finger that is down moving to
+  // x, y; release, the finger lifting. A tap is a press and a release.
   void press(double x, double y);
+  void move(double x, double y);
+  void release();
   void press_back();
 
   void step();
@@ -112,12 +117,15 @@ class World {
   void set_time(std::int64_t value);
   void run_timers();
   void run_frame_handlers();
-  void deliver_presses();
+  void deliver_pointer();
+  void let_go_held();
   void run_motion();
   void finish_frame();
   void change_screen(std::vector<TraceField> extra_fields = {});
 
-  struct Press {
+  struct PointerInput {
+    enum class Kind { press, move, release };
+    Kind kind;
     double x;
     double y;
   };
@@ -126,7 +134,8 @@ class World {
   Services services_;
   ScreenArea area_;
   std::vector<std::unique_ptr<Instance>> instances_;
-  std::vector<Press> presses_;
+  std::vector<PointerInput> pointer_;
+  Instance* held_ = nullptr;  // the picture the finger that is down pressed, if any
   std::string screen_;
   std::string pending_screen_;
   std::string hold_sound_;

@@ -75,19 +75,29 @@ ParsedScript parse_script(std::istream& in) {
       return fail("a line starts with a frame number from 1 to 10^12, not '" +
                   std::string(words[0].substr(0, 40)) + "'");
     }
+    const bool pointed = words.size() >= 2 &&
+                         (words[1] == "tap" || words[1] == "press" || words[1] == "move");
     if (words.size() == 2 && words[1] == "back") {
       event.kind = ScriptEvent::Kind::back;
-    } else if (words.size() == 3 && words[1] == "tap") {
+    } else if (words.size() == 2 && words[1] == "release") {
+      event.kind = ScriptEvent::Kind::release;
+    } else if (pointed && words.size() == 3) {
       if (!object_name(words[2])) return fail("'" + std::string(words[2]) + "' is no object name");
-      event.kind = ScriptEvent::Kind::tap_object;
+      event.kind = words[1] == "tap"     ? ScriptEvent::Kind::tap_object
+                   : words[1] == "press" ? ScriptEvent::Kind::press_object
+                                         : ScriptEvent::Kind::move_object;
       event.object = std::string(words[2]);
-    } else if (words.size() == 4 && words[1] == "tap") {
+    } else if (pointed && words.size() == 4) {
       if (!parse_coordinate(words[2], event.x) || !parse_coordinate(words[3], event.y)) {
-        return fail("tap takes an object name or two coordinates in pixels");
+        return fail(std::string(words[1]) + " takes an object name or two coordinates in pixels");
       }
-      event.kind = ScriptEvent::Kind::tap_point;
+      event.kind = words[1] == "tap"     ? ScriptEvent::Kind::tap_point
+                   : words[1] == "press" ? ScriptEvent::Kind::press_point
+                                         : ScriptEvent::Kind::move_point;
     } else {
-      return fail("expected 'FRAME tap OBJECT', 'FRAME tap X Y' or 'FRAME back'");
+      return fail(
+          "expected 'FRAME tap|press|move OBJECT', 'FRAME tap|press|move X Y', 'FRAME release' or "
+          "'FRAME back'");
     }
     if (parsed.events.size() >= kMostEvents) return fail("more than 1,000,000 events");
     parsed.events.push_back(std::move(event));

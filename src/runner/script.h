@@ -1,4 +1,4 @@
-// Input scripts: one press or Back press a line, at a global frame number.
+// Input scripts: one tap, press, move, release or Back press a line, at a global frame number.
 #pragma once
 
 #include <istream>
@@ -10,7 +10,9 @@
 namespace kenali::runner {
 
 struct ScriptEvent {
-  enum class Kind { tap_object, tap_point, back };
+  // A tap is a press and a release in one frame; press, move and release make longer touches.
+  enum class Kind { tap_object, tap_point, back, press_object, press_point, move_object, move_point,
+                    release };
   Frame frame = 0;
   Kind kind = Kind::back;
   std::string object;

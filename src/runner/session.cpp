@@ -25,18 +25,40 @@ void Session::feed_script() {
       case ScriptEvent::Kind::back:
         world_.press_back();
         break;
-      case ScriptEvent::Kind::tap_point:
-        world_.press(event.x, event.y);
+      case ScriptEvent::Kind::release:
+        world_.release();
         break;
+      case ScriptEvent::Kind::tap_point:
       case ScriptEvent::Kind::tap_object:
-        if (const Instance* target = world_.find(event.object)) {
-          world_.press(target->x, target->y);
-        } else {
-          world_.press(kNowhere, kNowhere);
+      case ScriptEvent::Kind::press_point:
+      case ScriptEvent::Kind::press_object: {
+        const auto [x, y] = point_of(event);
+        world_.press(x, y);
+        if (event.kind == ScriptEvent::Kind::tap_point ||
+            event.kind == ScriptEvent::Kind::tap_object) {
+          world_.release();
         }
         break;
+      }
+      case ScriptEvent::Kind::move_point:
+      case ScriptEvent::Kind::move_object: {
+        const auto [x, y] = point_of(event);
+        world_.move(x, y);
+        break;
+      }
     }
   }
+}
+
+// Where the event's finger is: its point, or the centre of the object it names (nowhere when
+// that object is not on the screen).
+std::pair<double, double> Session::point_of(const ScriptEvent& event) const {
+  const bool named = event.kind == ScriptEvent::Kind::tap_object ||
+                     event.kind == ScriptEvent::Kind::press_object ||
+                     event.kind == ScriptEvent::Kind::move_object;
+  if (!named) return {event.x, event.y};
+  if (const Instance* target = world_.find(event.object)) return {target->x, target->y};
+  return {kNowhere, kNowhere};
 }
 
 void Session::run_frame() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "screens/game_screens.h"
@@ -28,6 +29,7 @@ class Session {
 
  private:
   void feed_script();
+  std::pair<double, double> point_of(const ScriptEvent& event) const;
 
   screens::GameScreens screens_;
   World world_;

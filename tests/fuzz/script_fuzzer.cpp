@@ -39,6 +39,21 @@ std::string written(const std::vector<ScriptEvent>& events) {
       case ScriptEvent::Kind::tap_point:
         text += " tap " + number(e.x) + " " + number(e.y) + "\n";
         break;
+      case ScriptEvent::Kind::press_object:
+        text += " press " + e.object + "\n";
+        break;
+      case ScriptEvent::Kind::press_point:
+        text += " press " + number(e.x) + " " + number(e.y) + "\n";
+        break;
+      case ScriptEvent::Kind::move_object:
+        text += " move " + e.object + "\n";
+        break;
+      case ScriptEvent::Kind::move_point:
+        text += " move " + number(e.x) + " " + number(e.y) + "\n";
+        break;
+      case ScriptEvent::Kind::release:
+        text += " release\n";
+        break;
     }
   }
   return text;
@@ -67,10 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ScriptEvent& e : parsed.events) {
     FUZZ_CHECK(e.frame >= previous && e.frame <= 1'000'000'000'000);
     previous = e.frame;
-    if (e.kind == ScriptEvent::Kind::tap_point) {
+    using Kind = ScriptEvent::Kind;
+    if (e.kind == Kind::tap_point || e.kind == Kind::press_point || e.kind == Kind::move_point) {
       FUZZ_CHECK(std::isfinite(e.x) && std::isfinite(e.y));
       FUZZ_CHECK(std::fabs(e.x) <= 1e6 && std::fabs(e.y) <= 1e6);
-    } else if (e.kind == ScriptEvent::Kind::tap_object) {
+    } else if (e.kind == Kind::tap_object || e.kind == Kind::press_object ||
+               e.kind == Kind::move_object) {
       FUZZ_CHECK(!e.object.empty() && e.object.size() <= 1024);
     }
   }
