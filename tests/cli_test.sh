@@ -50,6 +50,14 @@ KENALI_STORE_BASE="ftp://x.org" expect 2 "KENALI_STORE_BASE" -- --headless --fra
 expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
 KENALI_STORE_BASE="ftp://x.org" expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
 KENALI_STORE_BASE="" expect 0 "" -- --headless --frames 1
+"$kenali" --help | grep -q -- "--parental-lock" || { echo "FAIL: --help does not mention --parental-lock"; failures=$((failures + 1)); }
+# The lock from the environment: a 30-frame press opens nothing, a 60-frame one the page.
+printf '5 press promo_button:1\n35 release\n40 press promo_button:2\n100 release\n' >"$work/hold.script"
+KENALI_PARENTAL_LOCK=1 expect 0 "" -- --headless --frames 110 --script "$work/hold.script" --trace "$work/lock.jsonl"
+[ "$(grep -c '"event":"url"' "$work/lock.jsonl")" = 1 ] && grep -q '"frame":100,"event":"url".*kitebridge' "$work/lock.jsonl" ||
+  { echo "FAIL: KENALI_PARENTAL_LOCK=1 did not lock the store links"; failures=$((failures + 1)); }
+KENALI_PARENTAL_LOCK=yes expect 2 "KENALI_PARENTAL_LOCK" -- --headless --frames 1
+KENALI_PARENTAL_LOCK=yes expect 0 "" -- --headless --frames 1 --parental-lock
 expect 1 "no assets folder" -- --headless --frames 1 --assets "$work/nothing-here"
 KENALI_ASSETS="$work/nothing-here" expect 1 "nothing-here" -- --headless --frames 1
 

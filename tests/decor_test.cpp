@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/layout.h"
 #include "decor/banner.h"
 #include "decor/emitters.h"
 #include "decor/promo_button.h"
@@ -165,6 +166,73 @@ TEST(PromoButtons, EachOpensItsOwnStorePageAndChangesNothingElse) {
   }
   game.tap("promo_button:2");
   EXPECT_EQ(game.addresses.opened.size(), 5u);
+}
+
+// Under the parents' lock: a finger on promo_button:1 from the press frame, with what it does
+// afterwards, and whether the page opens.
+TEST(ParentalLock, AnIconOpensOnlyAfterATwoSecondHold) {
+  const Instance* icon = nullptr;
+  const struct {
+    std::string what;
+    int frames_held;  // the release (or the slide) comes in this frame after the press
+    bool slides_off;
+    bool opens;
+  } cases[] = {
+      {"a tap", 0, false, false},
+      {"a press one frame short of the hold", decor::kLockHoldFrames - 1, false, false},
+      {"the whole hold", decor::kLockHoldFrames, false, true},
+      {"a finger that slides off just before the end", decor::kLockHoldFrames - 1, true, false},
+  };
+  for (const auto& c : cases) {
+    Game game({}, 7, 800, {}, testing::fixed_length, /*parental_lock=*/true);
+    icon = game.world.find("promo_button:1");
+    game.press("promo_button:1");
+    for (int frame = 0; frame <= c.frames_held; ++frame) {
+      if (frame == c.frames_held) {
+        if (c.slides_off) {
+          game.world.move(icon->x + app::kPromoSize, icon->y);
+        } else {
+          game.world.release();
+        }
+      }
+      game.run(1);
+    }
+    EXPECT_EQ(game.addresses.opened.size(), c.opens ? 1u : 0u) << c.what;
+    game.run(2 * decor::kLockHoldFrames);  // the finger, lifted or beside, opens nothing later
+    EXPECT_EQ(game.addresses.opened.size(), c.opens ? 1u : 0u) << c.what;
+    EXPECT_EQ(game.world.find("lock_ring"), nullptr) << c.what << ": the ring is gone";
+    EXPECT_EQ(game.world.screen(), "utama");
+  }
+}
+
+TEST(ParentalLock, TheRingFillsWhileHeldAndAFingerKeptDownOpensThePageOnce) {
+  Game game({}, 7, 800, {}, testing::fixed_length, /*parental_lock=*/true);
+  game.press("promo_button:3");
+  game.run(1);
+  ASSERT_NE(game.world.find("lock_ring"), nullptr);
+  auto beads = [&] {
+    int lit = 0;
+    for (const auto& instance : game.world.instances()) lit += instance->kind() == "lock_bead";
+    return lit;
+  };
+  std::vector<int> lit;
+  for (int frame = 1; frame < decor::kLockHoldFrames; ++frame) {
+    game.run(1);
+    lit.push_back(beads());
+  }
+  EXPECT_TRUE(game.trace.of("url").empty());
+  game.run(1);
+  EXPECT_EQ(lit.front(), 1);
+  EXPECT_EQ(lit.back(), decor::kRingBeads);
+  EXPECT_TRUE(std::is_sorted(lit.begin(), lit.end()));
+  EXPECT_EQ(game.trace.texts("url"),
+            (std::vector<std::string>{
+                "https://play.google.com/store/apps/details?id=com.quenvari.mossgarden"}));
+  EXPECT_EQ(game.world.find("lock_ring"), nullptr);
+  game.run(3 * decor::kLockHoldFrames);
+  EXPECT_EQ(game.addresses.opened.size(), 1u) << "held on, it does not open again";
+  EXPECT_TRUE(game.trace.of("sound").empty());
+  EXPECT_TRUE(game.trace.of("global", "score").empty());
 }
 
 TEST(StoreBase, OnlyHttpsWithAPlainHostIsAccepted) {

@@ -32,11 +32,12 @@ inline std::optional<int> fixed_length(std::string_view asset) {
 class Game {
  public:
   explicit Game(std::set<std::string, std::less<>> failing = {}, std::uint64_t seed = 7,
-                double display_height = 800, ScreenArea area = {})
-      : sound(fixed_length, std::move(failing)),
+                double display_height = 800, ScreenArea area = {},
+                headless::SoundLengths lengths = fixed_length, bool parental_lock = false)
+      : sound(std::move(lengths), std::move(failing)),
         random(seed),
         banner(display_height),
-        screens(std::string(decor::kDefaultStoreBase)),
+        screens(std::string(decor::kDefaultStoreBase), parental_lock),
         world(screens, {sound, addresses, banner, random, &trace}, area) {
     world.start(app::kFirstScreen);
   }
@@ -44,12 +45,18 @@ class Game {
   void run(int frames = 1) {
     for (int i = 0; i < frames; ++i) world.step();
   }
-  // A press at the object's centre in the next frame, then that frame.
+  // A press at the object's centre in the next frame and the finger lifted again, then that
+  // frame.
   void tap(std::string_view name) {
+    press(name);
+    world.release();
+    world.step();
+  }
+  // The finger comes down on the object in the next frame and stays (the frame is not run).
+  void press(std::string_view name) {
     const Instance* object = world.find(name);
     ASSERT_NE(object, nullptr) << name << " is not on " << world.screen();
     world.press(object->x, object->y);
-    world.step();
   }
   void back() {
     world.press_back();

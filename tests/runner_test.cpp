@@ -73,6 +73,29 @@ TEST(Options, StoreBaseFromTheEnvironmentIsCheckedAndTheOptionWins) {
       << "an empty option neither means the default nor hides a bad setting";
 }
 
+TEST(Options, TheParentalLockIsOffUnlessTheOptionOrTheSettingTurnsItOn) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* setting;
+    bool locked;
+  } cases[] = {
+      {{}, nullptr, false},
+      {{}, "", false},
+      {{}, "0", false},
+      {{}, "1", true},
+      {{"--parental-lock"}, nullptr, true},
+      {{"--parental-lock"}, "0", true},
+      {{"--parental-lock"}, "yes", true},  // the option wins over a setting it makes moot
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_options(c.args, nullptr, c.setting);
+    EXPECT_EQ(parsed.error, "") << (c.setting ? c.setting : "unset");
+    EXPECT_EQ(parsed.options.parental_lock, c.locked) << (c.setting ? c.setting : "unset");
+  }
+  EXPECT_NE(parse_options({}, nullptr, "yes").error.find("KENALI_PARENTAL_LOCK"),
+            std::string::npos);
+}
+
 ParsedScript script(const std::string& text) {
   std::istringstream in(text);
   return parse_script(in);

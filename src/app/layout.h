@@ -22,6 +22,12 @@ inline constexpr std::array<Spot, 12> kItemGrid{{
     {160, 585}, {480, 585}, {800, 585}, {1120, 585},
 }};
 
+// Quiz screens: the round repeat-question button where the corners of the middle four pictures
+// of the top two rows meet. Its disc covers only their empty corners, and stays clear of the
+// banner band.
+inline constexpr Spot kRepeatButtonSpot{640, 240};
+inline constexpr double kRepeatButtonSize = 150;
+
 // Title screen.
 inline constexpr Spot kTitleFrameSpot{640, 190};
 inline constexpr double kTitleFrameWidth = 900;

@@ -22,9 +22,7 @@ void World::start(std::string_view first_screen, std::vector<TraceField> start_f
   change_screen(std::move(start_fields));
 }
 
-void World::press(double x, double y) {
-  pointer_.push_back({PointerInput::Kind::press, x, y});
-}
+void World::press(double x, double y) { pointer_.push_back({PointerInput::Kind::press, x, y}); }
 void World::move(double x, double y) { pointer_.push_back({PointerInput::Kind::move, x, y}); }
 void World::release() { pointer_.push_back({PointerInput::Kind::release, 0, 0}); }
 void World::press_back() { back_queued_ = true; }
@@ -139,8 +137,8 @@ void World::finish_frame() {
     const double ys = rounded6(instance.yscale);
     const double a = rounded6(instance.alpha);
     const double dx = rounded6(instance.offset_x);
-    if (xs != instance.drawn_xscale_ || ys != instance.drawn_yscale_ || a != instance.drawn_alpha_ ||
-        dx != instance.drawn_offset_x_) {
+    if (xs != instance.drawn_xscale_ || ys != instance.drawn_yscale_ ||
+        a != instance.drawn_alpha_ || dx != instance.drawn_offset_x_) {
       instance.drawn_xscale_ = xs;
       instance.drawn_yscale_ = ys;
       instance.drawn_alpha_ = a;
@@ -248,8 +246,8 @@ void World::draw(Renderer& renderer) const {
   }
   for (const auto& instance : instances_) {
     if (instance->removed_ || instance->picture.name.empty()) continue;
-    renderer.draw(instance->picture, instance->x + instance->offset_x, instance->y, instance->xscale,
-                  instance->yscale, instance->alpha);
+    renderer.draw(instance->picture, instance->x + instance->offset_x, instance->y,
+                  instance->xscale, instance->yscale, instance->alpha);
   }
 }
 

@@ -44,7 +44,8 @@ std::uint64_t seed_from_clock() {
 int main(int argc, char** argv) {
   using namespace kenali::runner;
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  ParsedOptions parsed = parse_options(args, environment(kStoreBaseVariable));
+  ParsedOptions parsed =
+      parse_options(args, environment(kStoreBaseVariable), environment(kParentalLockVariable));
   if (!parsed.error.empty()) {
     say(parsed.error);
     return 2;

@@ -28,9 +28,10 @@ bool parse_display(std::string_view text, int& width, int& height) {
 }  // namespace
 
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
-                            const char* store_base_setting) {
+                            const char* store_base_setting, const char* parental_lock_setting) {
   ParsedOptions parsed;
   Options& o = parsed.options;
+  const std::string_view lock_setting = parental_lock_setting ? parental_lock_setting : "";
   std::string_view store_base = store_base_setting ? store_base_setting : "";
   std::string_view store_base_source = store_base.empty() ? "" : kStoreBaseVariable;
   auto fail = [&](std::string message) {
@@ -47,6 +48,8 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--parental-lock") {
+      o.parental_lock = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
@@ -102,6 +105,14 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
       return fail("unknown option '" + std::string(arg) + "' (see --help)");
     }
   }
+  if (o.parental_lock || lock_setting.empty() || lock_setting == "0") {
+    // the option, or the setting's default
+  } else if (lock_setting == "1") {
+    o.parental_lock = true;
+  } else {
+    return fail(std::string(kParentalLockVariable) + " takes 1 (locked) or 0, not '" +
+                std::string(lock_setting) + "'");
+  }
   if (store_base.empty()) {
     o.store_base = decor::kDefaultStoreBase;
   } else if (auto checked = decor::valid_store_base(store_base)) {
@@ -131,7 +142,9 @@ std::string help_text() {
          "                        the length of their recording\n"
          "  --frames N            stop after frame N (30 frames a second)\n"
          "  --script FILE         scripted input ('-' reads standard input); lines are\n"
-         "                        'FRAME tap OBJECT', 'FRAME tap X Y', 'FRAME back'\n"
+         "                        'FRAME tap OBJECT', 'FRAME tap X Y', 'FRAME back',\n"
+         "                        'FRAME press OBJECT|X Y', 'FRAME move OBJECT|X Y',\n"
+         "                        'FRAME release'\n"
          "  --trace FILE          write the event trace as JSON Lines ('-': standard\n"
          "                        output)\n"
          "  --seed N              seed of the random source (default: from the clock)\n"
@@ -144,6 +157,10 @@ std::string help_text() {
          store_base +
          "); the title\n"
          "                        screen's app icons open pages under it\n"
+         "  --parental-lock       the parents' lock on the store links: an app icon opens\n"
+         "                        its page only after it is held down for 2 seconds, a\n"
+         "                        ring filling around it; a shorter press, or a finger\n"
+         "                        that slides off, opens nothing\n"
          "  --assets DIR          the assets folder (pictures/ and sounds/); when given,\n"
          "                        no other place is tried. Otherwise: assets/ next to\n"
          "                        the program, then ../share/kenali/assets from the\n"
@@ -155,6 +172,8 @@ std::string help_text() {
          "Environment (the options win over these):\n"
          "  KENALI_ASSETS         the assets folder, as --assets\n"
          "  KENALI_STORE_BASE     the store's address, as --store-base (empty: unset)\n"
+         "  KENALI_PARENTAL_LOCK  1 turns the parents' lock on, as --parental-lock\n"
+         "                        (0 or unset: off)\n"
          "\n"
          "Exit status: 0 when the game quit or ran its frames, 2 for a bad option or\n"
          "script line, 1 when the game cannot start (no display, no assets folder).\n"

@@ -28,7 +28,8 @@ struct Options {
   int display_height = 800;
   std::vector<Screenshot> screenshots;
   std::string store_base;
-  std::string assets;  // empty: look in the usual places
+  bool parental_lock = false;  // store icons open only after a 2-second press
+  std::string assets;          // empty: look in the usual places
   bool fullscreen = false;
   bool help = false;
   bool version = false;
@@ -39,13 +40,15 @@ struct ParsedOptions {
   std::string error;  // empty on success
 };
 
-// store_base_setting: the packager's environment setting, or null.
+// store_base_setting, parental_lock_setting: the environment's settings, or null.
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
-                            const char* store_base_setting);
+                            const char* store_base_setting,
+                            const char* parental_lock_setting = nullptr);
 
 std::string help_text();
 
 inline constexpr std::string_view kStoreBaseVariable = "KENALI_STORE_BASE";
 inline constexpr std::string_view kAssetsVariable = "KENALI_ASSETS";
+inline constexpr std::string_view kParentalLockVariable = "KENALI_PARENTAL_LOCK";
 
 }  // namespace kenali::runner

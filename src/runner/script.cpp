@@ -75,8 +75,8 @@ ParsedScript parse_script(std::istream& in) {
       return fail("a line starts with a frame number from 1 to 10^12, not '" +
                   std::string(words[0].substr(0, 40)) + "'");
     }
-    const bool pointed = words.size() >= 2 &&
-                         (words[1] == "tap" || words[1] == "press" || words[1] == "move");
+    const bool pointed =
+        words.size() >= 2 && (words[1] == "tap" || words[1] == "press" || words[1] == "move");
     if (words.size() == 2 && words[1] == "back") {
       event.kind = ScriptEvent::Kind::back;
     } else if (words.size() == 2 && words[1] == "release") {

@@ -11,8 +11,16 @@ namespace kenali::runner {
 
 struct ScriptEvent {
   // A tap is a press and a release in one frame; press, move and release make longer touches.
-  enum class Kind { tap_object, tap_point, back, press_object, press_point, move_object, move_point,
-                    release };
+  enum class Kind {
+    tap_object,
+    tap_point,
+    back,
+    press_object,
+    press_point,
+    move_object,
+    move_point,
+    release
+  };
   Frame frame = 0;
   Kind kind = Kind::back;
   std::string object;

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "screens/game_screens.h"
 #include "core/world.h"
 #include "runner/options.h"
 #include "runner/script.h"
+#include "screens/game_screens.h"
 
 namespace kenali::runner {
 

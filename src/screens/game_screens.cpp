@@ -23,7 +23,7 @@ Picture ui(std::string_view name, double width, double height) {
   return {"ui/" + std::string(name), width, height};
 }
 
-void build_title(World& world, std::string_view store_base) {
+void build_title(World& world, std::string_view store_base, bool parental_lock) {
   world.set_background(ui("bg_title", kCanvasWidth, kCanvasHeight));
   world.create(std::make_unique<NavigationButton>(
                    "title_frame", "", ui("title_frame", kTitleFrameWidth, kTitleFrameHeight), ""),
@@ -32,7 +32,7 @@ void build_title(World& world, std::string_view store_base) {
                    "start_button", "", ui("start_button", kStartButtonSize, kStartButtonSize),
                    kMainMenu),
                kStartButtonSpot.x, kStartButtonSpot.y);
-  decor::place_promo_buttons(world, store_base);
+  decor::place_promo_buttons(world, store_base, parental_lock);
   decor::place_emitters(world, decor::EmitterScreen::title);
 }
 
@@ -102,7 +102,7 @@ void GameScreens::populate(World& world, std::string_view id) const {
   if (!screen) return;
   switch (screen->kind) {
     case ScreenKind::title:
-      build_title(world, store_base_);
+      build_title(world, store_base_, parental_lock_);
       break;
     case ScreenKind::main_menu:
       build_main_menu(world);

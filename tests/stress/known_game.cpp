@@ -70,8 +70,9 @@ std::size_t KnownGame::most_instances(app::ScreenKind kind) {
       return 2 * 3 * 101 + 16;
     case app::ScreenKind::explore:
     case app::ScreenKind::automatic:
-    case app::ScreenKind::quiz:
       return 16;
+    case app::ScreenKind::quiz:
+      return 16 + 8;  // and the repeat button, and one right answer's ring of eight stars
   }
   return 0;
 }

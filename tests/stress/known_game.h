@@ -27,7 +27,8 @@ class KnownGame {
   static bool known_address(std::string_view address);
 
   // Confetti screens hold two overlapping bursts of three emitters at most; mode screens
-  // hold their twelve pictures and a controller.
+  // hold their twelve pictures and a controller; a quiz also a repeat button and the stars of
+  // one right answer (a second cannot come before the first one's praise has ended).
   static std::size_t most_instances(app::ScreenKind kind);
 
   const std::filesystem::path& assets() const { return assets_; }

@@ -12,7 +12,10 @@ namespace kenali::explore {
 ExploreItem::ExploreItem(const content::Item& item)
     : ScreenObject("explore_item", item.key, item_picture(item)), item_(item) {}
 
-void ExploreItem::tapped(World& world) { world.play_sound(item_.key); }
+void ExploreItem::tapped(World& world) {
+  world.play_sound(item_.key);
+  motion_.bounce(*this);
+}
 
 void build_explore_screen(World& world, const content::Category& category) {
   std::vector<std::string_view> names;

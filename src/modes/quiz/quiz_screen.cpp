@@ -6,6 +6,8 @@
 #include "app/layout.h"
 #include "modes/item_picture.h"
 #include "modes/quiz/first_questions.h"
+#include "modes/quiz/repeat_button.h"
+#include "modes/quiz/star_burst.h"
 
 namespace kenali::quiz {
 namespace {
@@ -42,7 +44,14 @@ void AnswerButton::tapped(World& world) {
   const bool right = world.score() == item_.number;
   const std::string_view feedback = right ? content::kRightSound : content::kWrongSound;
   world.play_sound(feedback);
-  if (!world.sound_playing(feedback)) {
+  const bool heard = world.sound_playing(feedback);
+  if (right) {
+    motion_.bounce(*this);
+    if (heard) burst_stars(world, x, y, feedback);
+  } else {
+    motion_.shake(*this);
+  }
+  if (!heard) {
     // Feedback that cannot be heard does not hold the quiz up.
     right ? ask_another(world) : ask_again(world);
     return;
@@ -52,6 +61,7 @@ void AnswerButton::tapped(World& world) {
 }
 
 void AnswerButton::per_frame(World& world) {
+  motion_.advance(*this);
   if (waiting_ == Waiting::nothing) return;
   const bool right = waiting_ == Waiting::right;
   if (world.sound_playing(right ? content::kRightSound : content::kWrongSound)) return;
@@ -79,6 +89,8 @@ void build_quiz_screen(World& world, const content::Category& category) {
     const app::Spot spot = app::kItemGrid[static_cast<std::size_t>(item.number - 1)];
     world.create(std::make_unique<AnswerButton>(category, item), spot.x, spot.y);
   }
+  world.create(std::make_unique<RepeatButton>(category), app::kRepeatButtonSpot.x,
+               app::kRepeatButtonSpot.y);
 }
 
 }  // namespace kenali::quiz

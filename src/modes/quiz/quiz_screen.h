@@ -7,6 +7,7 @@
 #include "app/screen_object.h"
 #include "app/time_writer.h"
 #include "content/catalogue.h"
+#include "modes/picture_motion.h"
 
 namespace kenali::quiz {
 
@@ -29,10 +30,13 @@ class QuizController final : public app::TimeWriter {
 
 // One picture of the quiz. A tap is an answer to the question of score: benar or salah plays
 // to its end (input is held meanwhile), then another item's question, or the same one again.
+// A right answer bounces and bursts a ring of stars; a wrong one shakes.
 class AnswerButton final : public app::ScreenObject {
  public:
   AnswerButton(const content::Category& category, const content::Item& item);
   bool tappable() const override { return true; }
+  bool traces_drawing() const override { return true; }
+  bool contains(double px, double py) const override { return on_picture_at_rest(*this, px, py); }
   void tapped(World& world) override;
 
  protected:
@@ -47,8 +51,10 @@ class AnswerButton final : public app::ScreenObject {
   const content::Item& item_;
   std::array<std::string_view, 11> sound_;  // the other items' questions, in item order
   Waiting waiting_ = Waiting::nothing;
+  PictureMotion motion_;
 };
 
+// The controller, the twelve answer buttons, and the repeat button above them.
 void build_quiz_screen(World& world, const content::Category& category);
 
 }  // namespace kenali::quiz

@@ -1,0 +1,28 @@
+// The repeat-question button.
+#include "modes/quiz/repeat_button.h"
+
+#include <cmath>
+
+#include "app/layout.h"
+
+namespace kenali::quiz {
+
+RepeatButton::RepeatButton(const content::Category& category)
+    : ScreenObject("repeat_button", "",
+                   {"ui/repeat_button", app::kRepeatButtonSize, app::kRepeatButtonSize}),
+      category_(category) {}
+
+bool RepeatButton::contains(double px, double py) const {
+  return std::hypot(px - x, py - y) <= app::kRepeatButtonSize / 2;
+}
+
+void RepeatButton::tapped(World& world) {
+  const int number = world.score();
+  if (number < 1 || number > content::kItemsPerCategory) return;
+  const std::string_view question = content::item(category_, number).question_sound;
+  // Two copies of one voice a moment apart are heard as neither.
+  if (!world.sound_playing(question)) world.play_sound(question);
+  motion_.bounce(*this);
+}
+
+}  // namespace kenali::quiz
