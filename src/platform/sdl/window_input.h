@@ -1,4 +1,5 @@
-// Turns window events into the game's input: presses on the canvas, Back presses, closing.
+// Turns window events into the game's input: presses, moves and releases on the canvas, Back
+// presses, closing.
 #pragma once
 
 #include <SDL.h>
@@ -19,13 +20,22 @@ struct WindowSize {
   int pixel_height = 1;
 };
 
+// The one finger (or the left mouse button): down, moving while down, up.
+struct PointerEvent {
+  enum class Kind { press, move, release };
+  Kind kind;
+  PixelPoint at;  // canvas pixels; unused for a release
+};
+
 struct GatheredInput {
-  std::vector<PixelPoint> presses;  // canvas pixels, in the order they happened
+  std::vector<PointerEvent> pointer;  // in the order they happened
   int backs = 0;
   bool close = false;
   bool redraw = false;  // the window was exposed or changed size
 };
 
+// The mouse and the first finger down both drive the one finger of the game: whichever came
+// down last is followed until it lifts; the others' moves and lifts are not its.
 class WindowInput {
  public:
   // banner may be null; presses on it are swallowed.
@@ -34,9 +44,15 @@ class WindowInput {
   GatheredInput take();
 
  private:
-  void press_at(double pixel_x, double pixel_y, const WindowSize& size, const HouseBanner* banner);
+  enum class Source { none, mouse, finger };
+  void press_at(double pixel_x, double pixel_y, const WindowSize& size, const HouseBanner* banner,
+                Source source, SDL_FingerID finger);
+  void move_to(double pixel_x, double pixel_y, const WindowSize& size);
+  void lift();
 
   GatheredInput gathered_;
+  Source down_ = Source::none;
+  SDL_FingerID finger_ = 0;
 };
 
 }  // namespace kenali::sdl

@@ -80,12 +80,24 @@ void GameLoop::gather_events() {
   if (got.close) gathered_close_ = true;
   if (got.redraw) needs_redraw_ = true;
   pending_.backs += got.backs;
-  pending_.presses.insert(pending_.presses.end(), got.presses.begin(), got.presses.end());
+  pending_.pointer.insert(pending_.pointer.end(), got.pointer.begin(), got.pointer.end());
 }
 
 void GameLoop::deliver_input() {
   World& world = session_.world();
-  for (const PixelPoint& press : pending_.presses) world.press(press.x, press.y);
+  for (const PointerEvent& input : pending_.pointer) {
+    switch (input.kind) {
+      case PointerEvent::Kind::press:
+        world.press(input.at.x, input.at.y);
+        break;
+      case PointerEvent::Kind::move:
+        world.move(input.at.x, input.at.y);
+        break;
+      case PointerEvent::Kind::release:
+        world.release();
+        break;
+    }
+  }
   for (int i = 0; i < pending_.backs; ++i) world.press_back();
   pending_ = {};
 }
