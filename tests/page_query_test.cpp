@@ -26,6 +26,13 @@ TEST(PageQuery, ParametersBecomeTheRunnersOptions) {
   EXPECT_EQ(run.script[2].kind, ScriptEvent::Kind::back);
 }
 
+TEST(PageQuery, TheParentalLockIsASwitch) {
+  EXPECT_TRUE(parse_page_query("?parental-lock=1").options.parental_lock);
+  EXPECT_FALSE(parse_page_query("?parental-lock=0").options.parental_lock);
+  EXPECT_FALSE(parse_page_query("?seed=3").options.parental_lock);
+  EXPECT_NE(parse_page_query("?parental-lock=on").error.find("'parental-lock'"), std::string::npos);
+}
+
 TEST(PageQuery, NoParametersIsAnOrdinaryGame) {
   for (const char* query : {"", "?", "?&", "trace=0"}) {
     const PageRun run = parse_page_query(query);

@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "app/screen_object.h"
+#include "core/degree_trig.h"
 
 namespace kenali::decor {
 namespace {
@@ -43,10 +43,10 @@ void HoldRing::fill(World& world, double filled) {
   const int lit = static_cast<int>(std::ceil(filled * kRingBeads - 1e-9));
   for (int i = 0; i < kRingBeads && i < lit; ++i) {
     if (beads_[static_cast<std::size_t>(i)]) continue;
-    const double radians = std::numbers::pi / 2 - 2 * std::numbers::pi * i / kRingBeads;
+    const double degrees = 90.0 - 360.0 * i / kRingBeads;  // clockwise from the top
     beads_[static_cast<std::size_t>(i)] =
-        &world.create(std::make_unique<RingBead>(i + 1), x_ + kRingRadius * std::cos(radians),
-                      y_ - kRingRadius * std::sin(radians));
+        &world.create(std::make_unique<RingBead>(i + 1), x_ + kRingRadius * cos_degrees(degrees),
+                      y_ - kRingRadius * sin_degrees(degrees));
   }
 }
 

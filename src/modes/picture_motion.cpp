@@ -2,7 +2,8 @@
 #include "modes/picture_motion.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "core/degree_trig.h"
 
 namespace kenali {
 namespace {
@@ -15,6 +16,9 @@ constexpr double kShakePixels = 12;
 constexpr double kShakeSwingFrames = 6;
 
 double fading(int frame) { return 1.0 - static_cast<double>(frame) / kMotionFrames; }
+
+// The same on every platform: sqrt is exact where pow need not be.
+double fading_faster(int frame) { return fading(frame) * std::sqrt(fading(frame)); }
 
 }  // namespace
 
@@ -36,15 +40,14 @@ void PictureMotion::apply(Instance& picture) const {
   picture.yscale = 1;
   picture.offset_x = 0;
   if (frame_ >= kMotionFrames) return;
-  constexpr double kTurn = 2 * std::numbers::pi;
   if (kind_ == Kind::bounce) {
-    const double squash = kSquash * std::pow(fading(frame_), 1.5) *
-                          std::cos(kTurn * (frame_ - 1) / kBounceSwingFrames);
+    const double squash =
+        kSquash * fading_faster(frame_) * cos_degrees(360.0 * (frame_ - 1) / kBounceSwingFrames);
     picture.xscale = 1 + squash;
     picture.yscale = 1 - squash;
   } else if (kind_ == Kind::shake) {
     picture.offset_x =
-        kShakePixels * fading(frame_ - 1) * std::sin(kTurn * frame_ / kShakeSwingFrames);
+        kShakePixels * fading(frame_ - 1) * sin_degrees(360.0 * frame_ / kShakeSwingFrames);
   }
 }
 

@@ -1,8 +1,6 @@
 // The repeat-question button.
 #include "modes/quiz/repeat_button.h"
 
-#include <cmath>
-
 #include "app/layout.h"
 
 namespace kenali::quiz {
@@ -13,7 +11,10 @@ RepeatButton::RepeatButton(const content::Category& category)
       category_(category) {}
 
 bool RepeatButton::contains(double px, double py) const {
-  return std::hypot(px - x, py - y) <= app::kRepeatButtonSize / 2;
+  const double dx = px - x;
+  const double dy = py - y;
+  const double radius = app::kRepeatButtonSize / 2;
+  return dx * dx + dy * dy <= radius * radius;
 }
 
 void RepeatButton::tapped(World& world) {

@@ -2,9 +2,9 @@
 #include "modes/quiz/star_burst.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
-#include <numbers>
+
+#include "core/degree_trig.h"
 
 namespace kenali::quiz {
 namespace {
@@ -37,10 +37,11 @@ void Star::per_frame(World& world) {
 }
 
 void Star::place() {
-  const double radius = kFirstRadius + kFlight * (1 - std::pow(kSlowing, age_));
-  const double radians = direction_ * std::numbers::pi / 180;
-  x = centre_x_ + radius * std::cos(radians);
-  y = centre_y_ - radius * std::sin(radians);
+  double left = 1;  // of the flight; multiplied out, the same on every platform
+  for (int i = 0; i < age_; ++i) left *= kSlowing;
+  const double radius = kFirstRadius + kFlight * (1 - left);
+  x = centre_x_ + radius * cos_degrees(direction_);
+  y = centre_y_ - radius * sin_degrees(direction_);
   const int fading = std::max(0, age_ - kFullFrames);
   alpha = 1.0 - static_cast<double>(fading) / (kStarFrames - kFullFrames + 1);
   const double size = age_ == 1 ? 0.6 : age_ == 2 ? 0.85 : 0.6 + 0.4 * alpha;
