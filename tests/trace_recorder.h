@@ -11,7 +11,7 @@ namespace kenali::testing {
 struct Recorded {
   Frame frame;
   std::string event;
-  std::string text;  // the first string field: screen, asset, object or address
+  std::string text;   // the first string field: screen, asset, object or address
   double number = 0;  // the "value" field of global events
 };
 
@@ -23,7 +23,8 @@ class TraceRecorder final : public TraceSink {
       if (const auto* text = std::get_if<std::string>(&field.value); text && r.text.empty()) {
         r.text = *text;
       }
-      if (field.name == "value") r.number = static_cast<double>(std::get<std::int64_t>(field.value));
+      const auto* number = std::get_if<std::int64_t>(&field.value);
+      if (field.name == "value" && number) r.number = static_cast<double>(*number);
     }
     events.push_back(std::move(r));
   }

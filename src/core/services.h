@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.h"
+
 namespace kenali {
 
 using Frame = std::int64_t;
@@ -25,6 +27,16 @@ class SoundService {
   virtual std::vector<std::string> take_finished() = 0;
   // A hint: these sounds are about to be needed (a screen is starting).
   virtual void prepare(const std::vector<std::string_view>& /*assets*/) {}
+  // Sounds started from now on are this language's recordings of the same assets; those
+  // already playing play on.
+  virtual void set_language(Language language) = 0;
+};
+
+// Keeps the player's choice of language for the next run.
+class LanguageMemory {
+ public:
+  virtual ~LanguageMemory() = default;
+  virtual void remember(Language language) = 0;
 };
 
 class AddressOpener {

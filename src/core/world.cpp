@@ -295,6 +295,17 @@ void World::banner_move(double x, double y, int index) {
   services_.banner.move(x, y, index);
 }
 
+void World::set_language(Language language) {
+  language_ = language;
+  services_.sound.set_language(language);
+}
+
+void World::switch_language(Language language) {
+  set_language(language);
+  trace("language", {{"value", std::string(language_code(language))}});
+  if (services_.language_memory) services_.language_memory->remember(language);
+}
+
 void World::hold_input_while_playing(std::string_view asset) { hold_sound_ = std::string(asset); }
 
 bool World::input_held() {

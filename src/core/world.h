@@ -43,7 +43,8 @@ struct Services {
   AddressOpener& addresses;
   BannerService& banner;
   RandomSource& random;
-  TraceSink* trace = nullptr;  // may be null
+  TraceSink* trace = nullptr;                 // may be null
+  LanguageMemory* language_memory = nullptr;  // null: a switch lasts for this run only
 };
 
 struct ScreenArea {
@@ -112,6 +113,12 @@ class World {
 
   void trace(std::string_view event, std::vector<TraceField> fields = {});
 
+  Language language() const { return language_; }
+  // The language the game speaks from now on (the run's own, before start()).
+  void set_language(Language language);
+  // A player's switch: also traced and remembered.
+  void switch_language(Language language);
+
  private:
   bool leaving() const { return !pending_screen_.empty() || quit_; }
   void set_time(std::int64_t value);
@@ -143,6 +150,7 @@ class World {
   Frame frame_ = 0;
   std::int64_t time_ = 0;
   int score_ = 0;
+  Language language_ = Language::indonesian;
   int next_id_ = 1;
   std::size_t removed_count_ = 0;
   bool back_queued_ = false;

@@ -20,6 +20,7 @@ class LedgerSound final : public SoundService {
   void advance_to(Frame frame) override;
   std::vector<std::string> take_finished() override;
   void prepare(const std::vector<std::string_view>& assets) override;
+  void set_language(Language language) override { inner_.set_language(language); }
 
   // Playings reported by the service, and playings started and not yet over.
   std::size_t playing() const { return inner_.playing_count(); }

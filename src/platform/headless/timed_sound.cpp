@@ -30,19 +30,38 @@ SoundLengths recordings_in(std::string folder) {
   };
 }
 
+VoicedLengths voiced_recordings_in(std::string sounds_folder) {
+  const std::filesystem::path root(sounds_folder);
+  return [indonesian = recordings_in((root / voice_subfolder(Language::indonesian)).string()),
+          english = recordings_in((root / voice_subfolder(Language::english)).string())](
+             Language language, std::string_view asset) {
+    return language == Language::english ? english(asset) : indonesian(asset);
+  };
+}
+
 TimedSound::TimedSound(SoundLengths lengths, std::set<std::string, std::less<>> failing)
+    : TimedSound(VoicedLengths([lengths = std::move(lengths)](Language, std::string_view asset) {
+                   return lengths(asset);
+                 }),
+                 std::move(failing)) {}
+
+TimedSound::TimedSound(VoicedLengths lengths, std::set<std::string, std::less<>> failing)
     : lengths_(std::move(lengths)), failing_(std::move(failing)) {}
 
 bool TimedSound::can_start(std::string_view asset) {
   if (failing_.contains(asset)) return false;
-  auto known = known_.find(asset);
-  if (known == known_.end()) known = known_.emplace(std::string(asset), lengths_(asset)).first;
+  auto& known_here = known_[static_cast<int>(language_)];
+  auto known = known_here.find(asset);
+  if (known == known_here.end()) {
+    known = known_here.emplace(std::string(asset), lengths_(language_, asset)).first;
+  }
   return known->second.has_value();
 }
 
 bool TimedSound::start(std::string_view asset) {
   if (!can_start(asset)) return false;
-  playing_.push_back({std::string(asset), now_ + std::max(1, *known_.find(asset)->second)});
+  const auto& known_here = known_[static_cast<int>(language_)];
+  playing_.push_back({std::string(asset), now_ + std::max(1, *known_here.find(asset)->second)});
   return true;
 }
 

@@ -16,6 +16,9 @@ namespace kenali::headless {
 // The length of a sound in frames, or nullopt when it cannot be played (missing or broken).
 using SoundLengths = std::function<std::optional<int>(std::string_view asset)>;
 
+// The same, for the recordings of a given language.
+using VoicedLengths = std::function<std::optional<int>(Language language, std::string_view asset)>;
+
 // A recording of a sound asset is the file <asset>.ogg in the sounds folder.
 inline constexpr std::string_view kRecordingExtension = ".ogg";
 
@@ -25,10 +28,14 @@ std::optional<int> recording_frames(const std::filesystem::path& file);
 
 // Lengths from the recordings in a folder.
 SoundLengths recordings_in(std::string folder);
+// Lengths from a sounds folder holding every language's recordings (see voice_subfolder).
+VoicedLengths voiced_recordings_in(std::string sounds_folder);
 
 class TimedSound final : public SoundService {
  public:
+  // Every language's recordings have these lengths.
   explicit TimedSound(SoundLengths lengths, std::set<std::string, std::less<>> failing = {});
+  explicit TimedSound(VoicedLengths lengths, std::set<std::string, std::less<>> failing = {});
 
   bool start(std::string_view asset) override;
   // Whether start would take it: not failing, and its recording is playable.
@@ -37,6 +44,7 @@ class TimedSound final : public SoundService {
   void stop_all() override;
   void advance_to(Frame frame) override;
   std::vector<std::string> take_finished() override;
+  void set_language(Language language) override { language_ = language; }
 
   std::size_t playing_count() const { return playing_.size(); }
 
@@ -46,9 +54,10 @@ class TimedSound final : public SoundService {
     Frame ends;  // the first frame in which it no longer plays
   };
 
-  SoundLengths lengths_;
+  VoicedLengths lengths_;
   std::set<std::string, std::less<>> failing_;
-  std::map<std::string, std::optional<int>, std::less<>> known_;
+  Language language_ = Language::indonesian;
+  std::map<std::string, std::optional<int>, std::less<>> known_[2];  // by language
   std::vector<Playing> playing_;
   std::vector<std::string> finished_;
   Frame now_ = 0;

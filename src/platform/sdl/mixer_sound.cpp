@@ -38,13 +38,13 @@ MixerSound::MixerSound(std::filesystem::path sounds_folder,
                        std::set<std::string, std::less<>> failing, PlayChannel play)
     : folder_(std::move(sounds_folder)),
       play_(std::move(play)),
-      clock_(
-          [this](std::string_view asset) -> std::optional<int> {
-            const Loaded& loaded = load(asset);
-            if (!loaded.chunk) return std::nullopt;
-            return loaded.frames;
-          },
-          std::move(failing)) {}
+      clock_(headless::VoicedLengths(
+                 [this](Language language, std::string_view asset) -> std::optional<int> {
+                   const Loaded& loaded = load(language, asset);
+                   if (!loaded.chunk) return std::nullopt;
+                   return loaded.frames;
+                 }),
+             std::move(failing)) {}
 
 MixerSound::~MixerSound() {
   Mix_HaltChannel(-1);
@@ -53,11 +53,12 @@ MixerSound::~MixerSound() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const MixerSound::Loaded& MixerSound::load(std::string_view asset) {
-  if (auto found = chunks_.find(asset); found != chunks_.end()) return found->second;
+const MixerSound::Loaded& MixerSound::load(Language language, std::string_view asset) {
   const std::filesystem::path file =
-      folder_ / (std::string(asset) + std::string(headless::kRecordingExtension));
-  Loaded loaded;
+      folder_ / voice_subfolder(language) /
+      (std::string(asset) + std::string(headless::kRecordingExtension));
+  if (auto found = chunks_.find(file); found != chunks_.end()) return found->second;
+  Loaded loaded{std::string(asset)};
   const auto frames = headless::recording_frames(file);
   std::string problem;
   if (!frames) {
@@ -71,13 +72,13 @@ const MixerSound::Loaded& MixerSound::load(std::string_view asset) {
     std::fprintf(stderr, "kenali: cannot load sound '%s' (%s)\n", std::string(asset).c_str(),
                  problem.c_str());
   }
-  return chunks_.emplace(std::string(asset), loaded).first->second;
+  return chunks_.emplace(file, loaded).first->second;
 }
 
 bool MixerSound::start(std::string_view asset) {
   // The clock refuses failing and unplayable sounds before anything reaches the device.
   if (!clock_.can_start(asset)) return false;
-  Mix_Chunk* chunk = load(asset).chunk;
+  Mix_Chunk* chunk = load(language_, asset).chunk;
   int channel = play_(chunk);
   if (channel < 0) {
     // Every channel busy: the same sound may play many times over, so make room.
@@ -105,18 +106,28 @@ bool MixerSound::on_the_device(const Mix_Chunk* chunk) const {
   return false;
 }
 
+void MixerSound::set_language(Language language) {
+  language_ = language;
+  clock_.set_language(language);
+}
+
 void MixerSound::prepare(const std::vector<std::string_view>& assets) {
-  const std::set<std::string_view> needed(assets.begin(), assets.end());
+  std::set<std::filesystem::path> needed;
+  for (std::string_view asset : assets) {
+    needed.insert(folder_ / voice_subfolder(language_) /
+                  (std::string(asset) + std::string(headless::kRecordingExtension)));
+  }
   std::erase_if(chunks_, [&](auto& item) {
     // Unplayable sounds stay known as such, so each is reported once.
     Mix_Chunk* chunk = item.second.chunk;
-    if (!chunk || needed.contains(item.first) || is_playing(item.first) || on_the_device(chunk)) {
+    if (!chunk || needed.contains(item.first) || is_playing(item.second.asset) ||
+        on_the_device(chunk)) {
       return false;
     }
     Mix_FreeChunk(chunk);
     return true;
   });
-  for (std::string_view asset : assets) load(asset);
+  for (std::string_view asset : assets) load(language_, asset);
 }
 
 }  // namespace kenali::sdl

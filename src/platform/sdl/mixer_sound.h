@@ -30,7 +30,8 @@ class MixerSound final : public SoundService {
 
   // Opens the audio device; nullptr, with the reason in error, when there is none. The tests
   // pass a play that fails, to see a refusing device. buffer_samples: the device's buffer;
-  // shorter is heard sooner after a tap, too short has gaps.
+  // shorter is heard sooner after a tap, too short has gaps. The sounds folder holds every
+  // language's recordings (see voice_subfolder).
   static std::unique_ptr<MixerSound> open(std::filesystem::path sounds_folder,
                                           std::set<std::string, std::less<>> failing,
                                           std::string& error, PlayChannel play = {},
@@ -44,6 +45,7 @@ class MixerSound final : public SoundService {
   void stop_all() override;
   void advance_to(Frame frame) override { clock_.advance_to(frame); }
   std::vector<std::string> take_finished() override { return clock_.take_finished(); }
+  void set_language(Language language) override;
   // Loads the coming screen's sounds and frees the others that the device is not playing.
   void prepare(const std::vector<std::string_view>& assets) override;
 
@@ -51,18 +53,20 @@ class MixerSound final : public SoundService {
 
  private:
   struct Loaded {
+    std::string asset;
     Mix_Chunk* chunk = nullptr;  // null: it cannot be played
     int frames = 0;
   };
 
   MixerSound(std::filesystem::path sounds_folder, std::set<std::string, std::less<>> failing,
              PlayChannel play);
-  const Loaded& load(std::string_view asset);
+  const Loaded& load(Language language, std::string_view asset);
   bool on_the_device(const Mix_Chunk* chunk) const;
 
   std::filesystem::path folder_;
   PlayChannel play_;
-  std::map<std::string, Loaded, std::less<>> chunks_;
+  Language language_ = Language::indonesian;
+  std::map<std::filesystem::path, Loaded> chunks_;  // by file
   headless::TimedSound clock_;
 };
 

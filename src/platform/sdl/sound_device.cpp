@@ -21,7 +21,8 @@ std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
   }
   if (device) return device;
   std::fprintf(stderr, "kenali: no sound device (%s); playing silently\n", error.c_str());
-  return std::make_unique<headless::TimedSound>(headless::recordings_in(folder.string()), failing);
+  return std::make_unique<headless::TimedSound>(headless::voiced_recordings_in(folder.string()),
+                                                failing);
 }
 
 }  // namespace kenali::sdl

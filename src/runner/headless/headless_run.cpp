@@ -13,7 +13,7 @@ namespace kenali::runner {
 int run_headless(const Options& options, const std::filesystem::path& assets,
                  std::vector<ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
                  Photographer* photographer) {
-  headless::TimedSound sound(headless::recordings_in((assets / "sounds").string()),
+  headless::TimedSound sound(headless::voiced_recordings_in((assets / "sounds").string()),
                              options.fail_sounds);
   headless::SeededRandom random(seed);
   headless::RecordedAddresses addresses;
