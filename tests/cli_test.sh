@@ -58,6 +58,11 @@ KENALI_PARENTAL_LOCK=1 expect 0 "" -- --headless --frames 110 --script "$work/ho
   { echo "FAIL: KENALI_PARENTAL_LOCK=1 did not lock the store links"; failures=$((failures + 1)); }
 KENALI_PARENTAL_LOCK=yes expect 2 "KENALI_PARENTAL_LOCK" -- --headless --frames 1
 KENALI_PARENTAL_LOCK=yes expect 0 "" -- --headless --frames 1 --parental-lock
+expect 0 "" -- --headless --frames 30 --language en
+KENALI_LANGUAGE=en expect 0 "" -- --headless --frames 30
+expect 2 "^kenali: --language takes id" -- --headless --frames 1 --language fr
+KENALI_LANGUAGE=english expect 2 "^kenali: KENALI_LANGUAGE takes id" -- --headless --frames 1
+KENALI_LANGUAGE=english expect 0 "" -- --headless --frames 1 --language en
 expect 1 "no assets folder" -- --headless --frames 1 --assets "$work/nothing-here"
 KENALI_ASSETS="$work/nothing-here" expect 1 "nothing-here" -- --headless --frames 1
 

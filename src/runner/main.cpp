@@ -6,13 +6,14 @@
 #include <iostream>
 #include <memory>
 
-#include "runner/window/offscreen_photographer.h"
-#include "runner/window/window_game.h"
 #include "runner/asset_folder.h"
 #include "runner/headless/headless_run.h"
 #include "runner/json_trace.h"
 #include "runner/options.h"
 #include "runner/script.h"
+#include "runner/settings_file.h"
+#include "runner/window/offscreen_photographer.h"
+#include "runner/window/window_game.h"
 
 namespace {
 
@@ -34,9 +35,8 @@ void say(const std::string& message) {
 }
 
 std::uint64_t seed_from_clock() {
-  return static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^
-      std::chrono::system_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                    std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 }  // namespace
@@ -45,12 +45,13 @@ int main(int argc, char** argv) {
   using namespace kenali::runner;
   std::vector<std::string_view> args(argv + 1, argv + argc);
   ParsedOptions parsed =
-      parse_options(args, environment(kStoreBaseVariable), environment(kParentalLockVariable));
+      parse_options(args, environment(kStoreBaseVariable), environment(kParentalLockVariable),
+                    environment(kLanguageVariable));
   if (!parsed.error.empty()) {
     say(parsed.error);
     return 2;
   }
-  const Options& options = parsed.options;
+  Options& options = parsed.options;
   if (options.help) {
     std::fputs(help_text().c_str(), stdout);
     return 0;
@@ -104,21 +105,34 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Only a child's own game remembers the language: headless and scripted runs depend on
+  // their options alone, so that one script and seed always give one trace.
+  std::unique_ptr<SettingsFile> settings;
+  if (!options.headless && options.script.empty()) {
+    if (const auto file = settings_path(environment("XDG_CONFIG_HOME"), environment("HOME"))) {
+      settings = std::make_unique<SettingsFile>(*file);
+      if (!options.language) {
+        const RememberedLanguage remembered = read_language(*file);
+        if (!remembered.warning.empty()) say(remembered.warning);
+        options.language = remembered.language;
+      }
+    }
+  }
+
   const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
   int status = 0;
   if (options.headless) {
     std::unique_ptr<Photographer> photographer;
     if (!options.screenshots.empty()) {
-      photographer = kenali::window::make_offscreen_photographer(*assets.found,
-                                                              options.display_width,
-                                                              options.display_height);
+      photographer = kenali::window::make_offscreen_photographer(
+          *assets.found, options.display_width, options.display_height);
       if (!photographer) return 1;
     }
     status = run_headless(options, *assets.found, std::move(script.events), seed, trace.get(),
                           photographer.get());
   } else {
     status = kenali::window::run_in_window(options, *assets.found, std::move(script.events), seed,
-                                        trace.get());
+                                           trace.get(), settings.get());
   }
   std::cout.flush();
   return status;

@@ -28,12 +28,16 @@ bool parse_display(std::string_view text, int& width, int& height) {
 }  // namespace
 
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
-                            const char* store_base_setting, const char* parental_lock_setting) {
+                            const char* store_base_setting, const char* parental_lock_setting,
+                            const char* language_setting) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   const std::string_view lock_setting = parental_lock_setting ? parental_lock_setting : "";
   std::string_view store_base = store_base_setting ? store_base_setting : "";
   std::string_view store_base_source = store_base.empty() ? "" : kStoreBaseVariable;
+  std::optional<std::string_view> language;
+  if (language_setting && *language_setting) language = language_setting;
+  std::string_view language_source = kLanguageVariable;
   auto fail = [&](std::string message) {
     parsed.error = std::move(message);
     return parsed;
@@ -56,7 +60,7 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
       o.version = true;
     } else if (arg == "--frames" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
                arg == "--fail-sound" || arg == "--display" || arg == "--screenshot" ||
-               arg == "--store-base" || arg == "--assets") {
+               arg == "--store-base" || arg == "--assets" || arg == "--language") {
       const auto v = value();
       if (!v) return fail(std::string(arg) + " needs a value");
       if (arg == "--frames") {
@@ -92,6 +96,9 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
           return fail("--screenshot takes FRAME:FILE, not '" + std::string(*v) + "'");
         }
         o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
+      } else if (arg == "--language") {
+        language = *v;
+        language_source = "--language";
       } else if (arg == "--store-base") {
         // Empty is refused rather than read as the default, which would hide a bad setting.
         if (v->empty()) return fail("--store-base needs an address: https:// and a host name");
@@ -113,6 +120,13 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
     return fail(std::string(kParentalLockVariable) + " takes 1 (locked) or 0, not '" +
                 std::string(lock_setting) + "'");
   }
+  if (language) {
+    o.language = language_from_code(*language);
+    if (!o.language) {
+      return fail(std::string(language_source) + " takes id (Indonesian) or en (English), not '" +
+                  std::string(*language) + "'");
+    }
+  }
   if (store_base.empty()) {
     o.store_base = decor::kDefaultStoreBase;
   } else if (auto checked = decor::valid_store_base(store_base)) {
@@ -128,7 +142,8 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
 std::string help_text() {
   const std::string store_base(decor::kDefaultStoreBase);
   return "Usage: kenali [options]\n"
-         "Kenali: a picture-and-voice learning game in Indonesian for young children.\n"
+         "Kenali: a picture-and-voice learning game in Indonesian or English for young\n"
+         "children.\n"
          "With no options the game opens a window, with sound.\n"
          "\n"
          "Playing: tap (or click) a picture. The Back key (Backspace or Escape on a\n"
@@ -136,6 +151,8 @@ std::string help_text() {
          "says whether a tap was right (benar or salah): Back is ignored then, as taps\n"
          "are. To quit, press Back on the title screen, or close the window: a parent\n"
          "can press Escape or Backspace until the game ends.\n"
+         "The title screen's language button (the flag in a speech bubble, top right)\n"
+         "switches between Indonesian and English.\n"
          "\n"
          "Options:\n"
          "  --headless            no window and no sound device; sounds play silently for\n"
@@ -165,12 +182,18 @@ std::string help_text() {
          "                        no other place is tried. Otherwise: assets/ next to\n"
          "                        the program, then ../share/kenali/assets from the\n"
          "                        program's folder, then the installed copy\n"
+         "  --language id|en      the language the game speaks: id (Indonesian) or en\n"
+         "                        (English). Otherwise the game speaks the language last\n"
+         "                        chosen with the title screen's language button, kept in\n"
+         "                        $XDG_CONFIG_HOME/kenali/settings (~/.config/kenali/);\n"
+         "                        headless and scripted runs speak Indonesian\n"
          "  --fullscreen          fill the screen\n"
          "  -h, --help            print this and exit\n"
          "  --version             print the version and exit\n"
          "\n"
          "Environment (the options win over these):\n"
          "  KENALI_ASSETS         the assets folder, as --assets\n"
+         "  KENALI_LANGUAGE       the language, as --language (empty: unset)\n"
          "  KENALI_STORE_BASE     the store's address, as --store-base (empty: unset)\n"
          "  KENALI_PARENTAL_LOCK  1 turns the parents' lock on, as --parental-lock\n"
          "                        (0 or unset: off)\n"

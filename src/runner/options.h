@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.h"
 #include "core/services.h"
 
 namespace kenali::runner {
@@ -28,8 +29,9 @@ struct Options {
   int display_height = 800;
   std::vector<Screenshot> screenshots;
   std::string store_base;
-  bool parental_lock = false;  // store icons open only after a 2-second press
-  std::string assets;          // empty: look in the usual places
+  bool parental_lock = false;        // store icons open only after a 2-second press
+  std::string assets;                // empty: look in the usual places
+  std::optional<Language> language;  // unset: the remembered choice in a window, else Indonesian
   bool fullscreen = false;
   bool help = false;
   bool version = false;
@@ -40,15 +42,18 @@ struct ParsedOptions {
   std::string error;  // empty on success
 };
 
-// store_base_setting, parental_lock_setting: the environment's settings, or null.
+// store_base_setting, parental_lock_setting, language_setting: the environment's settings, or
+// null.
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
                             const char* store_base_setting,
-                            const char* parental_lock_setting = nullptr);
+                            const char* parental_lock_setting = nullptr,
+                            const char* language_setting = nullptr);
 
 std::string help_text();
 
 inline constexpr std::string_view kStoreBaseVariable = "KENALI_STORE_BASE";
 inline constexpr std::string_view kAssetsVariable = "KENALI_ASSETS";
 inline constexpr std::string_view kParentalLockVariable = "KENALI_PARENTAL_LOCK";
+inline constexpr std::string_view kLanguageVariable = "KENALI_LANGUAGE";
 
 }  // namespace kenali::runner

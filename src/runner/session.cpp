@@ -11,6 +11,7 @@ Session::Session(const Options& options, Services services, std::vector<ScriptEv
       world_(screens_, services),
       script_(std::move(script)),
       last_frame_(options.frames) {
+  world_.set_language(options.language.value_or(Language::indonesian));
   if (!last_frame_ || *last_frame_ > 0) {
     world_.start(app::kFirstScreen, {{"seed", seed}});
   }

@@ -26,6 +26,9 @@ if [ "${SDL_VIDEODRIVER:-}" != "dummy" ]; then
   export SDL_VIDEODRIVER=x11
 fi
 export SDL_AUDIODRIVER=dummy
+# A game in a window reads the player's settings: these runs get a file of their own.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/kenali" && printf 'language=id\n' >"$XDG_CONFIG_HOME/kenali/settings"
 
 "$kenali" --frames 1 >/dev/null 2>"$work/err"
 if grep -q "no window yet" "$work/err"; then echo "SKIP: this build has no window yet"; exit 77; fi

@@ -40,7 +40,8 @@ void sleep_until_next(const GameLoop& loop) {
 }  // namespace
 
 int run_in_window(const runner::Options& options, const std::filesystem::path& assets,
-                  std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace) {
+                  std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
+                  LanguageMemory* memory) {
   if (!readable_folder(assets / "pictures") || !readable_folder(assets / "sounds")) return 1;
   auto ahead = rasterize_first_screen(options, assets, seed);
   auto window =
@@ -57,7 +58,7 @@ int run_in_window(const runner::Options& options, const std::filesystem::path& a
     const auto sound = open_sound(assets, options.fail_sounds);
     SystemAddresses addresses;
     GameLoop loop(*window, *sound, addresses, options, assets, std::move(script), seed, trace,
-                  std::move(first_pictures));
+                  std::move(first_pictures), memory);
     while (loop.step()) sleep_until_next(loop);
     status = loop.finish() ? 0 : 1;
   }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A game in a window starts in the language kept in the player's settings file, says once when
+# the file is missing or damaged, and lets --language and KENALI_LANGUAGE win over it; scripted
+# runs never read it. The language shows on the title screen's language button.
+# Usage: language_window_test.sh KENALI PNG_CHECK        Exits 77 (skipped) without Xvfb.
+set -uo pipefail
+kenali=$1
+png_check=$2
+
+if [ "${SDL_VIDEODRIVER:-}" != "dummy" ] && [ -z "${KENALI_IN_XVFB:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "SKIP: needs xvfb-run (scripts/install-deps test)"; exit 77; }
+  exec xvfb-run -a -s "-screen 0 1280x800x24" env KENALI_IN_XVFB=1 "$0" "$@"
+fi
+export SDL_AUDIODRIVER=dummy
+unset KENALI_LANGUAGE
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+export XDG_CONFIG_HOME="$work/config"
+settings="$XDG_CONFIG_HOME/kenali/settings"
+
+# The flag's top left quarter: red on the Indonesian flag, blue on the Union flag.
+spoken() {  # PICTURE: prints id or en
+  read -r r _ b < <("$png_check" pixel "$1" 1168 64)
+  if [ "$r" -gt 150 ] && [ "$b" -lt 100 ]; then echo id; elif [ "$b" -gt "$r" ]; then echo en; else echo "?"; fi
+}
+# check NAME EXPECTED_LANGUAGE WARNING_PATTERN -- ARGS: one run, photographed in frame 2.
+check() {
+  local name=$1 expected=$2 pattern=$3
+  shift 4
+  "$kenali" --frames 3 --screenshot "2:$work/$name.png" "$@" >/dev/null 2>"$work/err" ||
+    { fail "$name: kenali exited $?"; cat "$work/err"; return; }
+  local got
+  got=$(spoken "$work/$name.png")
+  [ "$got" = "$expected" ] || fail "$name: the title screen shows '$got', expected '$expected'"
+  if [ -z "$pattern" ]; then
+    [ ! -s "$work/err" ] || { fail "$name: unexpected messages:"; cat "$work/err"; }
+  elif [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q -- "$pattern" "$work/err"; then
+    fail "$name: expected one warning matching '$pattern', got:"; cat "$work/err"
+  fi
+}
+
+check missing id "no settings file" --
+[ ! -e "$settings" ] || fail "starting wrote a settings file"
+mkdir -p "$(dirname "$settings")"
+printf 'language=en\n' >"$settings"
+check remembered en "" --
+check option_wins id "" -- --language id
+KENALI_LANGUAGE=id check environment_wins id "" --
+printf '# no input\n' >"$work/no_input.script"
+check scripted_run_ignores_it id "" -- --script "$work/no_input.script"
+printf 'language=fr\n' >"$settings"
+check damaged id "damaged" --
+printf '\x00\x01garbage' >"$settings"
+check garbage id "damaged" --
+
+if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
+echo "the window speaks the remembered language"
