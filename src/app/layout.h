@@ -17,9 +17,18 @@ inline constexpr double kBannerBand = 90;
 // Items of a category, by item number, on its explore, automatic and quiz screens alike.
 inline constexpr double kItemSize = 200;
 inline constexpr std::array<Spot, 12> kItemGrid{{
-    {160, 125}, {480, 125}, {800, 125}, {1120, 125},
-    {160, 355}, {480, 355}, {800, 355}, {1120, 355},
-    {160, 585}, {480, 585}, {800, 585}, {1120, 585},
+    {160, 125},
+    {480, 125},
+    {800, 125},
+    {1120, 125},
+    {160, 355},
+    {480, 355},
+    {800, 355},
+    {1120, 355},
+    {160, 585},
+    {480, 585},
+    {800, 585},
+    {1120, 585},
 }};
 
 // Quiz screens: the round repeat-question button where the corners of the middle four pictures
@@ -35,12 +44,21 @@ inline constexpr double kTitleFrameHeight = 300;
 inline constexpr Spot kStartButtonSpot{640, 500};
 inline constexpr double kStartButtonSize = 260;
 inline constexpr double kPromoSize = 120;
-inline constexpr std::array<Spot, 4> kPromoSpots{{{110, 560}, {250, 560}, {1030, 560}, {1170, 560}}};
+inline constexpr std::array<Spot, 4> kPromoSpots{
+    {{110, 560}, {250, 560}, {1030, 560}, {1170, 560}}};
+// In the top right corner, clear of the title frame's right end (x 1090).
+inline constexpr Spot kLanguageButtonSpot{1190, 90};
+inline constexpr double kLanguageButtonSize = 130;
 
 // Main menu: the six category buttons in catalogue order, three to a row.
 inline constexpr double kCategoryButtonSize = 280;
 inline constexpr std::array<Spot, 6> kCategorySpots{{
-    {240, 195}, {640, 195}, {1040, 195}, {240, 525}, {640, 525}, {1040, 525},
+    {240, 195},
+    {640, 195},
+    {1040, 195},
+    {240, 525},
+    {640, 525},
+    {1040, 525},
 }};
 
 // Category menu: explore, automatic presentation, quiz, left to right.
@@ -50,7 +68,9 @@ struct ModeSpot {
   Spot spot;
 };
 inline constexpr std::array<ModeSpot, 3> kModeSpots{{
-    {"manual", {250, 380}}, {"otomatis", {640, 380}}, {"tebak", {1030, 380}},
+    {"manual", {250, 380}},
+    {"otomatis", {640, 380}},
+    {"tebak", {1030, 380}},
 }};
 
 }  // namespace kenali::app

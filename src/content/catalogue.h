@@ -28,6 +28,8 @@ struct Category {
 inline constexpr int kItemsPerCategory = 12;
 inline constexpr std::string_view kRightSound = "benar";
 inline constexpr std::string_view kWrongSound = "salah";
+// Said in the new language when the title screen's language button switches to it.
+inline constexpr std::string_view kGreetingSound = "halo";
 
 // All six categories, always in the same order.
 std::span<const Category> categories();

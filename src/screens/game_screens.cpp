@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/layout.h"
-#include "screens/navigation_button.h"
 #include "app/screen_table.h"
 #include "decor/banner.h"
 #include "decor/emitters.h"
@@ -13,6 +12,8 @@
 #include "modes/explore/explore_screen.h"
 #include "modes/presentation/automatic_screen.h"
 #include "modes/quiz/quiz_screen.h"
+#include "screens/language_button.h"
+#include "screens/navigation_button.h"
 
 namespace kenali::screens {
 namespace {
@@ -33,6 +34,7 @@ void build_title(World& world, std::string_view store_base, bool parental_lock) 
                    kMainMenu),
                kStartButtonSpot.x, kStartButtonSpot.y);
   decor::place_promo_buttons(world, store_base, parental_lock);
+  world.create(std::make_unique<LanguageButton>(), kLanguageButtonSpot.x, kLanguageButtonSpot.y);
   decor::place_emitters(world, decor::EmitterScreen::title);
 }
 

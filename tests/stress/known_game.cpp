@@ -16,6 +16,7 @@ KnownGame::KnownGame(std::filesystem::path assets) : assets_(std::move(assets)) 
   }
   catalogue_sounds_.emplace(content::kRightSound);
   catalogue_sounds_.emplace(content::kWrongSound);
+  catalogue_sounds_.emplace(content::kGreetingSound);
 }
 
 bool KnownGame::exists(Names& good, Names& bad, std::string_view name, std::string_view folder,
@@ -23,8 +24,8 @@ bool KnownGame::exists(Names& good, Names& bad, std::string_view name, std::stri
   if (good.contains(name)) return true;
   if (bad.contains(name)) return false;
   std::error_code error;
-  const bool found =
-      std::filesystem::is_regular_file(assets_ / folder / (std::string(name) + std::string(extension)), error);
+  const bool found = std::filesystem::is_regular_file(
+      assets_ / folder / (std::string(name) + std::string(extension)), error);
   (found ? good : bad).emplace(name);
   return found;
 }
@@ -41,8 +42,8 @@ bool KnownGame::known_picture(std::string_view name) {
 
 headless::SoundLengths KnownGame::recording_lengths() {
   if (!lengths_) lengths_ = std::make_shared<decltype(lengths_)::element_type>();
-  return [lengths = lengths_, read = headless::recordings_in((assets_ / "sounds").string())](
-             std::string_view asset) {
+  return [lengths = lengths_,
+          read = headless::recordings_in((assets_ / "sounds").string())](std::string_view asset) {
     auto known = lengths->find(asset);
     if (known == lengths->end()) known = lengths->emplace(std::string(asset), read(asset)).first;
     return known->second;
