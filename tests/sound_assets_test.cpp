@@ -1,6 +1,6 @@
-// The committed voice recordings: every sound the game names is there, decodes to as many samples
-// as its container says, is audible and short enough that the quiz is not kept waiting; nothing
-// else lies in the folder.
+// The committed voice recordings, in each language: every sound the game names is there, decodes
+// to as many samples as its container says, is audible and short enough that the quiz is not
+// kept waiting; nothing else lies in the folders.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/catalogue.h"
+#include "core/language.h"
 #include "platform/headless/ogg_file.h"
 #include "platform/headless/timed_sound.h"
 
@@ -20,15 +21,17 @@ namespace {
 
 namespace content = kenali::content;
 namespace fs = std::filesystem;
+using kenali::Language;
+
+constexpr Language kLanguages[] = {Language::indonesian, Language::english};
 
 struct NamedSound {
   std::string asset;
   double budget_seconds;  // the recording must be shorter than this
 };
 
-const fs::path& sounds_dir() {
-  static const fs::path dir = fs::path(KENALI_SOURCE_DIR) / "assets" / "sounds";
-  return dir;
+fs::path sounds_dir(Language language) {
+  return fs::path(KENALI_SOURCE_DIR) / "assets" / "sounds" / kenali::voice_subfolder(language);
 }
 
 std::vector<NamedSound> named_sounds() {
@@ -41,11 +44,12 @@ std::vector<NamedSound> named_sounds() {
   }
   sounds.push_back({std::string(content::kRightSound), 1.6});
   sounds.push_back({std::string(content::kWrongSound), 1.6});
+  sounds.push_back({std::string(content::kGreetingSound), 1.6});
   return sounds;
 }
 
-fs::path path_of(const std::string& asset) {
-  return sounds_dir() / (asset + std::string(kenali::headless::kRecordingExtension));
+fs::path path_of(Language language, const std::string& asset) {
+  return sounds_dir(language) / (asset + std::string(kenali::headless::kRecordingExtension));
 }
 
 struct Decoded {
@@ -84,43 +88,60 @@ std::optional<Decoded> decode(const fs::path& file) {
 }
 
 TEST(SoundAssets, EveryNamedSoundDecodesInTheCommonFormatToItsDeclaredLength) {
-  for (const NamedSound& sound : named_sounds()) {
-    SCOPED_TRACE(sound.asset);
-    const auto summary = kenali::headless::read_ogg(path_of(sound.asset));
-    const auto decoded = decode(path_of(sound.asset));
-    if (!summary || !decoded) {
-      ADD_FAILURE() << path_of(sound.asset) << " is missing or not Ogg Vorbis";
-      continue;
+  for (Language language : kLanguages) {
+    for (const NamedSound& sound : named_sounds()) {
+      const fs::path file = path_of(language, sound.asset);
+      SCOPED_TRACE(file.string());
+      const auto summary = kenali::headless::read_ogg(file);
+      const auto decoded = decode(file);
+      if (!summary || !decoded) {
+        ADD_FAILURE() << file << " is missing or not Ogg Vorbis";
+        continue;
+      }
+      EXPECT_EQ(summary->sample_rate, 22050);
+      EXPECT_EQ(summary->channels, 1);
+      EXPECT_EQ(decoded->sample_rate, summary->sample_rate);
+      EXPECT_EQ(decoded->channels, summary->channels);
+      EXPECT_EQ(decoded->declared_samples, summary->sample_frames);
+      EXPECT_EQ(decoded->samples, summary->sample_frames)
+          << "the headless length is not the heard one";
+      EXPECT_GT(decoded->peak, 0.1) << "silent or nearly so";
+      EXPECT_LT(decoded->peak, 1.0) << "clipped";
     }
-    EXPECT_EQ(summary->sample_rate, 22050);
-    EXPECT_EQ(summary->channels, 1);
-    EXPECT_EQ(decoded->sample_rate, summary->sample_rate);
-    EXPECT_EQ(decoded->channels, summary->channels);
-    EXPECT_EQ(decoded->declared_samples, summary->sample_frames);
-    EXPECT_EQ(decoded->samples, summary->sample_frames)
-        << "the headless length is not the heard one";
-    EXPECT_GT(decoded->peak, 0.1) << "silent or nearly so";
-    EXPECT_LT(decoded->peak, 1.0) << "clipped";
   }
 }
 
-TEST(SoundAssets, EveryNamedSoundKeepsToItsLengthBudget) {
-  for (const NamedSound& sound : named_sounds()) {
-    SCOPED_TRACE(sound.asset);
-    const auto summary = kenali::headless::read_ogg(path_of(sound.asset));
-    if (!summary) continue;  // reported by the decoding test
-    EXPECT_GT(summary->seconds, 0.2);
-    EXPECT_LT(summary->seconds, sound.budget_seconds);
+TEST(SoundAssets, EveryNamedSoundKeepsToItsLengthBudgetInEachLanguage) {
+  for (Language language : kLanguages) {
+    for (const NamedSound& sound : named_sounds()) {
+      const fs::path file = path_of(language, sound.asset);
+      SCOPED_TRACE(file.string());
+      const auto summary = kenali::headless::read_ogg(file);
+      if (!summary) continue;  // reported by the decoding test
+      EXPECT_GT(summary->seconds, 0.2);
+      EXPECT_LT(summary->seconds, sound.budget_seconds);
+    }
   }
 }
 
-TEST(SoundAssets, NoSoundLiesThereThatNothingNames) {
+TEST(SoundAssets, NoSoundLiesThereThatNothingNamesInEitherLanguage) {
   std::set<std::string> named;
-  for (const NamedSound& sound : named_sounds()) named.insert(path_of(sound.asset).filename());
-  ASSERT_TRUE(fs::is_directory(sounds_dir())) << sounds_dir();
-  for (const fs::directory_entry& entry : fs::directory_iterator(sounds_dir())) {
-    const std::string file = entry.path().filename().string();
-    EXPECT_TRUE(named.count(file)) << file << " is named by no item, question or feedback";
+  for (const NamedSound& sound : named_sounds()) {
+    named.insert(path_of(Language::indonesian, sound.asset).filename());
+  }
+  for (Language language : kLanguages) {
+    const fs::path folder = sounds_dir(language);
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      // The other language's folder, inside the Indonesian one.
+      if (language == Language::indonesian && entry.is_directory() &&
+          entry.path().filename() == kenali::voice_subfolder(Language::english)) {
+        continue;
+      }
+      const std::string file = entry.path().filename().string();
+      EXPECT_TRUE(named.count(file))
+          << entry.path() << " is named by no item, question or feedback";
+    }
   }
 }
 
