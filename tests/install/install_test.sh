@@ -60,6 +60,7 @@ kenali=$top/games/kenali
 
 # Everything lands under the prefix, in the places desktops and package tools look.
 for file in games/kenali share/kenali/assets/pictures/ui/icon.svg share/kenali/assets/sounds/benar.ogg \
+            share/kenali/assets/sounds/en/benar.ogg \
             share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
             share/icons/hicolor/scalable/apps/$app.svg share/man/man6/kenali.6.gz \
             share/doc/kenali/copyright share/doc/kenali/changelog.Debian.gz; do

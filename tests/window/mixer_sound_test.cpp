@@ -158,5 +158,26 @@ TEST_F(MixerSoundTest, PreparingFreesWhatTheNextScreenDoesNotNeed) {
   EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+TEST_F(MixerSoundTest, AfterASwitchTheSameAssetPlaysTheOtherLanguagesRecording) {
+  const std::filesystem::path english = folder_ / voice_subfolder(Language::english);
+  std::filesystem::create_directories(english);
+  write_vorbis_tone(english / "half.ogg", 2205);  // 0.1 s in English: 3 frames
+  sound_->prepare({"half"});
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("half"));  // Indonesian, 15 frames
+  sound_->set_language(Language::english);
+  sound_->prepare({"half"});
+  EXPECT_EQ(sound_->loaded_count(), 2u) << "the Indonesian one still plays";
+  sound_->advance_to(2);
+  ASSERT_TRUE(sound_->start("half"));
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_EQ(frames(3, 5).back(), std::vector<std::string>{}) << "the first plays on";
+  EXPECT_TRUE(sound_->is_playing("half"));
+  EXPECT_EQ(frames(6, 16).back(), std::vector<std::string>{"half"});
+  sound_->advance_to(17);
+  ASSERT_TRUE(sound_->start("half"));
+  EXPECT_EQ(frames(18, 20).back(), std::vector<std::string>{"half"}) << "English: 3 frames";
+}
+
 }  // namespace
 }  // namespace kenali::sdl
