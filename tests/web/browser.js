@@ -1,0 +1,83 @@
+// Debian's chromium, headless, driven through puppeteer-core: starts the browser and opens the
+// game's page with query parameters, gathering what the page logs (its trace and its
+// `kenali: ` lines) in order.
+'use strict';
+const path = require('path');
+const puppeteer = require(path.join(__dirname, 'node_modules', 'puppeteer-core'));
+
+const chromium = process.env.KENALI_CHROMIUM || '/usr/bin/chromium';
+
+function launch() {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    // Root in CI has no sandbox; a scripted run has no real gesture, so sound may start anyway,
+    // as it would after the child's first tap; WebGL runs on the software rasteriser.
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required',
+           '--enable-unsafe-swiftshader', '--window-size=1280,800'],
+    defaultViewport: { width: 1280, height: 800 },
+  });
+}
+
+// The query string for the page: params is a list of [name, value] pairs (names may repeat).
+function query(params) {
+  return params.map(([k, v]) => `${encodeURIComponent(k)}=${encodeURIComponent(v)}`).join('&');
+}
+
+// What one page logs, kept in order, with a way to wait for a line.
+class PageLog {
+  constructor(page) {
+    this.lines = [];
+    this.errors = [];
+    this.waiters = [];
+    page.on('console', (message) => {
+      if (message.type() === 'log' || message.type() === 'info') this.add(message.text());
+      else if (message.type() === 'error') this.errors.push(message.text());
+    });
+    page.on('pageerror', (error) => this.errors.push(`uncaught: ${error.message}`));
+  }
+
+  add(line) {
+    this.lines.push(line);
+    this.waiters = this.waiters.filter((w) => !(w.test(line) && (w.resolve(line), true)));
+  }
+
+  trace() {
+    return this.lines.filter((line) => line.startsWith('{'));
+  }
+
+  diagnostics() {
+    return this.lines.filter((line) => line.startsWith('kenali: '));
+  }
+
+  // Where the log stands now, to wait for lines that come after it.
+  mark() {
+    return this.lines.length;
+  }
+
+  // Resolves with the first line from index `from` on (already logged or to come) that passes
+  // test; rejects after seconds, a guard for a page that hangs rather than a measure of speed.
+  wait(test, seconds, what, from = 0) {
+    const seen = this.lines.slice(from).find(test);
+    if (seen !== undefined) return Promise.resolve(seen);
+    return new Promise((resolve, reject) => {
+      const waiter = { test, resolve };
+      this.waiters.push(waiter);
+      setTimeout(() => {
+        this.waiters = this.waiters.filter((w) => w !== waiter);
+        const said = [...this.diagnostics(), ...this.errors].slice(-3).join(' | ');
+        reject(new Error(`no ${what} within ${seconds} s${said ? ` (the page said: ${said})` : ''}`));
+      }, seconds * 1000);
+    });
+  }
+}
+
+// Opens base?params in a fresh page of context; resolves to { page, log }.
+async function open(context, base, params) {
+  const page = await context.newPage();
+  const log = new PageLog(page);
+  await page.goto(`${base}?${query(params)}`, { waitUntil: 'load' });
+  return { page, log };
+}
+
+module.exports = { launch, open, query, PageLog };

@@ -1,0 +1,429 @@
+// The browser build's tests: the built site, served on 127.0.0.1, in headless chromium. Each case
+// prints PASS or FAIL with its reason; the last line counts them, and any failure exits 1.
+//   node web_test.js --site build-web/site --kenali build/kenali --png-check build/png_check
+//                    --replays tests/replays --out build-web/test [--only CASE,...]
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch, open } = require('./browser');
+const { serve } = require('./site_server');
+const { checkManifest } = require('./manifest_check');
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const needed of ['site', 'kenali', 'png-check', 'replays', 'out']) {
+  if (!args[needed]) {
+    console.error(`web_test: --${needed} is missing`);
+    process.exit(2);
+  }
+}
+const only = args.only ? new Set(args.only.split(',')) : null;
+fs.mkdirSync(args.out, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+function pass(name, detail) {
+  passed += 1;
+  console.log(`PASS ${name}${detail ? `: ${detail}` : ''}`);
+}
+function fail(name, reason) {
+  failed += 1;
+  console.log(`FAIL ${name}: ${reason}`);
+}
+
+// The headless game's trace of a run, one JSON line each.
+function headlessTrace(options) {
+  const out = execFileSync(args.kenali, ['--headless', ...options, '--trace', '-'], { maxBuffer: 1 << 28 });
+  return out.toString().split('\n').filter((line) => line !== '');
+}
+
+// Where two traces first differ, for a failure message.
+function firstDifference(expected, actual) {
+  for (let i = 0; i < Math.max(expected.length, actual.length); i++) {
+    if (expected[i] !== actual[i]) {
+      return `line ${i + 1}: headless ${expected[i] ?? '(end)'}; page ${actual[i] ?? '(end)'}`;
+    }
+  }
+  return null;
+}
+
+// Runs the page until it logs `kenali: done` (or a refusal); resolves to its log.
+async function playToTheEnd(context, base, params, frames) {
+  const { page, log } = await open(context, base, params);
+  await log.wait((l) => l === 'kenali: done', 60 + (frames / 30) * 4, '`kenali: done`');
+  return { page, log };
+}
+
+// A replay's frames, seed and options, as its header comments give them.
+function replayHeader(file) {
+  const text = fs.readFileSync(file, 'utf8');
+  const field = (name) => (text.match(new RegExp(`^# ${name}: *(.*)$`, 'm')) || [])[1];
+  return { text, frames: Number(field('frames') || 1000), seed: field('seed') || '1',
+           options: (field('options') || '').split(/\s+/).filter(Boolean) };
+}
+
+// The command line options that have a query parameter of the same meaning.
+const optionParameters = { '--display': 'display', '--fail-sound': 'fail-sound' };
+
+// Every replay runs in the page with the trace of the headless game, byte for byte.
+async function traceCases(browser, site) {
+  const files = fs.readdirSync(args.replays).filter((f) => f.endsWith('.script')).sort();
+  // The walk through every screen first: it is the one the browser build must pass above all.
+  files.sort((a, b) => (b === 'walk_all_screens.script') - (a === 'walk_all_screens.script'));
+  for (const file of files) {
+    const name = `trace ${path.basename(file, '.script')}`;
+    const replay = replayHeader(path.join(args.replays, file));
+    const params = [['frames', String(replay.frames)], ['seed', replay.seed], ['trace', '1'],
+                    ['script', replay.text]];
+    const unmatched = [];
+    for (let i = 0; i < replay.options.length; i += 2) {
+      const parameter = optionParameters[replay.options[i]];
+      if (parameter) params.push([parameter, replay.options[i + 1]]);
+      else unmatched.push(replay.options[i]);
+    }
+    if (unmatched.length) {
+      console.log(`SKIP ${name}: ${unmatched.join(' ')} has no query parameter`);
+      continue;
+    }
+    const expected = headlessTrace(['--seed', replay.seed, '--frames', String(replay.frames),
+                                    ...replay.options, '--script', path.join(args.replays, file)]);
+    const context = await browser.createBrowserContext();
+    try {
+      const { log } = await playToTheEnd(context, site.url, params, replay.frames);
+      const actual = log.trace();
+      fs.writeFileSync(path.join(args.out, `${path.basename(file, '.script')}.page.jsonl`), actual.join('\n') + '\n');
+      const difference = firstDifference(expected, actual);
+      if (difference) fail(name, `the page's trace differs from the headless one at ${difference}`);
+      else if (log.errors.length) fail(name, `the page reported errors: ${log.errors.slice(0, 3).join(' | ')}`);
+      else pass(name, `${actual.length} lines equal to the headless trace`);
+    } catch (error) {
+      fail(name, error.message);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// Frames photographed in the page and by the headless game; the page stops after frame F, so
+// its canvas then shows frame F.
+const photoScript = ['2 tap start_button', '20 tap category_button:musik', '40 tap mode_button:otomatis',
+                     '100 back', '110 tap mode_button:tebak'].join('\n') + '\n';
+const photos = [[1, 'title'], [12, 'main_menu'], [30, 'music_menu'], [70, 'music_presentation'],
+                [125, 'music_quiz']];
+
+function pngCheck(...words) {
+  try {
+    return { ok: true, out: execFileSync(args['png-check'], words).toString().trim() };
+  } catch (error) {
+    return { ok: false, out: `${error.stdout}`.trim() };
+  }
+}
+
+async function screenshotCases(browser, site) {
+  const scriptFile = path.join(args.out, 'photos.script');
+  fs.writeFileSync(scriptFile, photoScript);
+  const last = photos[photos.length - 1][0];
+  const shots = photos.flatMap(([frame, name]) => ['--screenshot', `${frame}:${path.join(args.out, `${name}.headless.png`)}`]);
+  execFileSync(args.kenali, ['--headless', '--seed', '7', '--frames', String(last), '--script', scriptFile, ...shots]);
+  const context = await browser.createBrowserContext();
+  try {
+    for (const [frame, name] of photos) {
+      const title = `screenshot ${name} (frame ${frame})`;
+      const pageFile = path.join(args.out, `${name}.page.png`);
+      const headlessFile = path.join(args.out, `${name}.headless.png`);
+      try {
+        const { page, log } = await playToTheEnd(context, site.url,
+          [['frames', String(frame)], ['seed', '7'], ['script', photoScript]], frame);
+        await page.screenshot({ path: pageFile });
+        await page.close();
+        const size = pngCheck('size', pageFile);
+        const busy = pngCheck('busy', pageFile);
+        const alike = pngCheck('alike', pageFile, headlessFile, '0.5');
+        if (size.out !== '1280x800') fail(title, `the page's picture is ${size.out}, not 1280x800`);
+        else if (!busy.ok) fail(title, `the page's picture is blank (${busy.out})`);
+        else if (!alike.ok) fail(title, `the page differs from the headless photograph: ${alike.out}`);
+        else pass(title, alike.out);
+      } catch (error) {
+        fail(title, error.message);
+      }
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// Every file of the site, as paths from its root.
+function siteFiles(root, under = '') {
+  return fs.readdirSync(path.join(root, under), { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? siteFiles(root, path.join(under, entry.name)) : [path.join(under, entry.name)]);
+}
+
+// What the page's caches hold: cache name -> paths stored.
+function cachedFiles(page) {
+  return page.evaluate(async () => {
+    const held = {};
+    for (const name of await caches.keys()) {
+      const requests = await (await caches.open(name)).keys();
+      held[name] = requests.map((r) => new URL(r.url).pathname);
+    }
+    return held;
+  });
+}
+
+// The service worker has taken over once the page is controlled after its first visit.
+async function installed(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return registration.active ? registration.active.state : 'none';
+  });
+}
+
+// A first visit stores the whole site; with the server stopped, a reload (and a visit with other
+// parameters) still plays the same game.
+async function offlineCases(browser, siteRoot) {
+  const name = 'offline';
+  const site = await serve(siteRoot);
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, log: first } = await playToTheEnd(context, site.url, [['frames', '5'], ['seed', '1']], 5);
+    const state = await installed(page);
+    const held = await cachedFiles(page);
+    const stored = new Set(Object.values(held).flat());
+    const missing = siteFiles(siteRoot).filter((f) => !stored.has(`/${f}`) && !(f === 'index.html' && stored.has('/')));
+    if (missing.length) fail(`${name}: first visit stores the site`, `not in the caches ${JSON.stringify(Object.keys(held))}: ${missing.join(', ')}`);
+    else pass(`${name}: first visit stores the site`, `worker ${state}, ${stored.size} files in ${Object.keys(held).join(', ')}`);
+    await site.stop();
+
+    const script = '2 tap start_button\n4 tap category_button:laut\n6 tap mode_button:manual\n9 tap 160 125\n';
+    fs.writeFileSync(path.join(args.out, 'offline.script'), script);
+    const expected = headlessTrace(['--seed', '3', '--frames', '60', '--script', path.join(args.out, 'offline.script')]);
+    for (const [label, params] of [['reload', null],
+                                   ['other parameters', [['frames', '60'], ['seed', '3'], ['trace', '1'], ['script', script]]]]) {
+      const title = `${name}: ${label} with the server stopped`;
+      try {
+        if (params === null) {
+          const from = first.mark();
+          await page.reload({ waitUntil: 'load' });
+          await first.wait((l) => l === 'kenali: done', 60, '`kenali: done` after the reload', from);
+          pass(title, 'the game ran its 5 frames again');
+        } else {
+          const { log } = await playToTheEnd(context, site.url, params, 60);
+          const difference = firstDifference(expected, log.trace());
+          if (difference) fail(title, `the trace differs from the headless one at ${difference}`);
+          else pass(title, `${log.trace().length} trace lines equal to the headless trace`);
+        }
+      } catch (error) {
+        fail(title, error.message);
+      }
+    }
+  } catch (error) {
+    fail(name, error.message);
+  } finally {
+    await context.close();
+    await site.stop();
+  }
+}
+
+// A new version of the site, served where the old one was, replaces the stored files: the site is
+// copied, visited, then given a new version (the token of the cache's name that sw.js holds,
+// and a changed index.html), and a later visit must find only the new cache, with the new page.
+async function newVersionCase(browser, siteRoot) {
+  const title = 'offline: a new version replaces the stored one';
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'kenali-site-'));
+  fs.cpSync(siteRoot, copy, { recursive: true });
+  let site = await serve(copy);
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await playToTheEnd(context, site.url, [['frames', '3']], 3);
+    await installed(page);
+    const before = Object.keys(await cachedFiles(page));
+    const worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+    const token = before.flatMap((name) => [name, ...name.split(/[-_.:/]/)])
+      .filter((t) => t.length >= 3 && worker.includes(t)).sort((a, b) => b.length - a.length)[0];
+    if (!token) throw new Error(`sw.js holds no part of the cache's name ${JSON.stringify(before)}`);
+    fs.writeFileSync(path.join(copy, 'sw.js'), worker.split(token).join(`${token}next`));
+    const marker = '<!-- the next version -->';
+    fs.appendFileSync(path.join(copy, 'index.html'), `${marker}\n`);
+    await page.close();
+
+    const { port } = site;
+    await site.stop();
+    site = await serve(copy, { port });
+    const later = await context.newPage();
+    await later.goto(site.url, { waitUntil: 'load' });
+    // Until a cache of the new version is there and the old one has gone (a guard of 30 s).
+    let held = await cachedFiles(later);
+    const settled = () => Object.keys(held).some((n) => !before.includes(n)) && !before.some((n) => held[n]);
+    for (let i = 0; i < 150 && !settled(); i++) {
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      held = await cachedFiles(later);
+    }
+    const stored = await later.evaluate(async () => {
+      const found = (await caches.match('index.html', { ignoreSearch: true })) || (await caches.match('./'));
+      return found ? found.text() : '';
+    });
+    if (JSON.stringify(Object.keys(held)) === JSON.stringify(before)) fail(title, `the caches stayed ${JSON.stringify(before)}`);
+    else if (before.some((name) => held[name])) fail(title, `the old cache stayed beside the new: ${JSON.stringify(Object.keys(held))}`);
+    else if (!stored.includes(marker)) fail(title, 'the new cache holds the old index.html');
+    else pass(title, `${JSON.stringify(before)} became ${JSON.stringify(Object.keys(held))}`);
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    await context.close();
+    await site.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// A bad parameter: one `kenali: ` line naming it, and no game.
+const badParameters = [
+  ['frames', 'abc'], ['frames', '-1'], ['seed', 'x'], ['seed', '18446744073709551616'],
+  ['display', '0x0'], ['display', 'wide'], ['script', '5 jump'],
+];
+
+async function badParameterCases(browser, site) {
+  const context = await browser.createBrowserContext();
+  try {
+    for (const [parameter, value] of badParameters) {
+      const title = `refused ${parameter}=${value}`;
+      try {
+        const { page, log } = await open(context, site.url, [['trace', '1'], [parameter, value]]);
+        const said = await log.wait((l) => l.startsWith('kenali: '), 30, 'a `kenali: ` line');
+        // Let the page run on for a second of animation frames: a game that started would trace.
+        await page.evaluate(() => new Promise((done) => {
+          let left = 60;
+          const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
+          requestAnimationFrame(tick);
+        }));
+        const frame = await page.evaluate(() => (window.kenaliStats ? window.kenaliStats.frame : 0));
+        const lines = log.diagnostics();
+        if (lines.length !== 1) fail(title, `${lines.length} \`kenali: \` lines: ${lines.join(' | ')}`);
+        else if (!said.includes(parameter)) fail(title, `the line does not name ${parameter}: ${said}`);
+        else if (log.trace().length || frame) fail(title, `the game started anyway (frame ${frame}, ${log.trace().length} trace lines)`);
+        else pass(title, said);
+        await page.close();
+      } catch (error) {
+        fail(title, error.message);
+      }
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// Back, as the keys and the browser's own back step give it: one screen up each time; on the
+// title screen it quits and the page offers a new game.
+async function backCases(browser, site) {
+  const context = await browser.createBrowserContext();
+  const steps = [
+    ['a click on the start button', (page) => page.mouse.click(640, 500), 'rm_main'],
+    ['a click on the music button', null, 'rm_musik'],
+    ['a click on explore', null, 'rm_musik_manual'],
+    ['Escape', (page) => page.keyboard.press('Escape'), 'rm_musik'],
+    ['Backspace', (page) => page.keyboard.press('Backspace'), 'rm_main'],
+    ["the browser's back", (page) => page.evaluate(() => history.back()), 'utama'],
+    ["the browser's back on the title screen", (page) => page.evaluate(() => history.back()), 'quit'],
+  ];
+  try {
+    const { page, log } = await open(context, site.url, [['trace', '1'], ['seed', '2']]);
+    await log.wait((l) => l.includes('"event":"screen"'), 30, 'the title screen');
+    let seen = log.mark();
+    for (const [what, act, expect] of steps) {
+      const title = `back: ${what} leads to ${expect}`;
+      try {
+        if (act) await act(page);
+        else {
+          const tapped = expect === 'rm_musik' ? 'category_button:musik' : 'mode_button:manual';
+          await page.mouse.click(...(await placeOf(page, log, tapped)));
+        }
+        const want = expect === 'quit' ? '"event":"quit"' : `"event":"screen","screen":"${expect}"`;
+        await log.wait((l) => l.startsWith('{') && l.includes(want), 20, want, seen);
+        seen = log.mark();
+        pass(title);
+      } catch (error) {
+        fail(title, `${error.message}; the trace since: ${log.lines.slice(seen).filter((l) => !l.includes('"global"')).slice(0, 4).join(' ')}`);
+        return;
+      }
+    }
+    const overlay = path.join(args.out, 'after_quit.page.png');
+    await page.screenshot({ path: overlay });
+    const busy = pngCheck('busy', overlay);
+    if (!busy.ok) fail('back: the page after a quit shows a picture', busy.out);
+    else pass('back: the page after a quit shows a picture', overlay);
+    const before = log.mark();
+    await page.mouse.click(640, 400);
+    try {
+      await log.wait((l) => l.startsWith('{"frame":1,"event":"screen","screen":"utama"'), 30,
+                     'a new game after a tap on the play picture', before);
+      pass('back: a tap after the quit starts a new game');
+    } catch (error) {
+      fail('back: a tap after the quit starts a new game', error.message);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// Where to click for an object: the trace of a headless tap on it gives its centre in canvas
+// pixels, which at a 1280x800 page are page pixels.
+const places = new Map();
+async function placeOf(page, log, object) {
+  if (!places.has(object)) {
+    const script = path.join(args.out, 'place.script');
+    const before = object.startsWith('mode_button') ? '2 tap start_button\n4 tap category_button:musik\n6' : '2 tap start_button\n4';
+    fs.writeFileSync(script, `${before} tap ${object}\n`);
+    const tap = headlessTrace(['--seed', '2', '--frames', '8', '--script', script])
+      .map((l) => JSON.parse(l)).find((e) => e.event === 'tap' && e.object === object);
+    places.set(object, [tap.x, tap.y]);
+  }
+  return places.get(object);
+}
+
+// In the browser's own profile: chromium does not install apps from a private window.
+async function manifestCases(browser, site) {
+  const page = await browser.defaultBrowserContext().newPage();
+  try {
+    await page.goto(site.url, { waitUntil: 'load' });
+    for (const [title, problem] of await checkManifest(page, site.url)) {
+      if (problem) fail(`manifest: ${title}`, problem);
+      else pass(`manifest: ${title}`);
+    }
+  } catch (error) {
+    fail('manifest', error.message);
+  } finally {
+    await page.close();
+  }
+}
+
+const cases = { trace: traceCases, screenshot: screenshotCases, offline: null, refused: badParameterCases,
+                back: backCases, manifest: manifestCases };
+
+(async () => {
+  if (!fs.existsSync(path.join(args.site, 'index.html'))) {
+    console.error(`web_test: no site at ${args.site} (scripts/build-web makes it)`);
+    process.exit(2);
+  }
+  const browser = await launch();
+  const site = await serve(args.site);
+  try {
+    for (const [name, run] of Object.entries(cases)) {
+      if (only && !only.has(name)) continue;
+      console.log(`--- ${name}`);
+      if (run) await run(browser, site);
+      else {
+        await offlineCases(browser, args.site);
+        await newVersionCase(browser, args.site);
+      }
+    }
+  } finally {
+    await site.stop();
+    await browser.close();
+  }
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})().catch((error) => {
+  console.error(`web_test: ${error.stack}`);
+  process.exit(1);
+});
