@@ -48,7 +48,7 @@ function serve(folder, { gzip = false, port = 0 } = {}) {
     // The tag changes with any write, even within the second that Last-Modified counts in.
     const tag = `"${info.size.toString(16)}-${Math.round(info.mtimeMs * 1000).toString(16)}"`;
     const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
-    const headers = { 'Last-Modified': modified.toUTCString(), ETag: tag, 'Cache-Control': 'no-cache' };
+    const headers = { 'Last-Modified': modified.toUTCString(), ETag: tag };
     const since = Date.parse(req.headers['if-modified-since'] || '');
     const unchanged = req.headers['if-none-match'] !== undefined
       ? req.headers['if-none-match'].split(/\s*,\s*/).includes(tag)

@@ -280,7 +280,8 @@ async function newVersionCase(browser, siteRoot) {
 // A bad parameter: one `kenali: ` line naming it, and no game.
 const badParameters = [
   ['frames', 'abc'], ['frames', '-1'], ['seed', 'x'], ['seed', '18446744073709551616'],
-  ['display', '0x0'], ['display', 'wide'], ['script', '5 jump'],
+  ['display', '0x0'], ['display', 'wide'], ['script', '5 jump'], ['trace', 'yes'],
+  ['frame', '10'],  // a slip for frames: a parameter the game does not know
 ];
 
 async function badParameterCases(browser, site) {

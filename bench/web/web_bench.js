@@ -1,0 +1,225 @@
+// The browser build in headless chromium on 127.0.0.1: time from navigation to the first frame,
+// bytes transferred at a first and a second visit (gzip and plain), and frame times over a
+// scripted session on the title screen and an explore screen, at full speed and with the CPU
+// slowed down six times. Prints figures; asserts nothing.
+//   node bench/web/web_bench.js --site build-web/site [--seconds 120] [--runs 5]
+'use strict';
+const path = require('path');
+const tests = path.join(__dirname, '..', '..', 'tests', 'web');
+const { launch, query } = require(path.join(tests, 'browser'));
+const { serve } = require(path.join(tests, 'site_server'));
+
+const args = { seconds: '120', runs: '5' };
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+if (!args.site) {
+  console.error('web_bench: --site is missing');
+  process.exit(2);
+}
+const seconds = Number(args.seconds);
+const runs = Number(args.runs);
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+function quantile(sorted, q) {
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)] : NaN;
+}
+const ms = (x) => `${x.toFixed(1)} ms`;
+const kb = (x) => `${(x / 1024).toFixed(1)} KiB`;
+
+// What one page's own requests cost, from the Network domain: encodedDataLength is what came
+// over the wire (headers and body, compressed as sent), zero for what a service worker answered.
+async function watchNetwork(page) {
+  const session = await page.createCDPSession();
+  const requests = new Map();
+  const total = { wire: 0, count: 0, fromWorker: 0 };
+  session.on('Network.requestWillBeSent', (e) => requests.set(e.requestId, { url: e.request.url }));
+  session.on('Network.responseReceived', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) r.fromWorker = e.response.fromServiceWorker;
+  });
+  session.on('Network.loadingFinished', (e) => {
+    const r = requests.get(e.requestId) || {};
+    total.count += 1;
+    total.wire += e.encodedDataLength;
+    if (r.fromWorker) total.fromWorker += 1;
+  });
+  await session.send('Network.enable');
+  return total;
+}
+
+// Every service worker the browser starts, with its own requests (the files it stores).
+function watchWorkers(browser) {
+  const total = { wire: 0, count: 0 };
+  browser.on('targetcreated', async (target) => {
+    if (target.type() !== 'service_worker') return;
+    try {
+      const session = await target.createCDPSession();
+      session.on('Network.loadingFinished', (e) => {
+        total.count += 1;
+        total.wire += e.encodedDataLength;
+      });
+      await session.send('Network.enable');
+    } catch {}
+  });
+  return total;
+}
+
+async function firstFrame(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.kenaliStats && typeof window.kenaliStats.firstFrameMs === 'number' &&
+                             window.kenaliStats.firstFrameMs > 0, { timeout: 60000, polling: 20 });
+  return page.evaluate(() => window.kenaliStats.firstFrameMs);
+}
+
+// The service worker has stored the site once it is active.
+function workerReady(page) {
+  return page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+}
+
+async function startup(browser, site) {
+  const cold = [];
+  const warm = [];
+  for (let i = 0; i < runs; i++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    cold.push(await firstFrame(page, site.url));
+    await workerReady(page);
+    await page.close();
+    const again = await context.newPage();
+    warm.push(await firstFrame(again, site.url));
+    await context.close();
+  }
+  const line = (xs) => `median ${ms(median(xs))} (${ms(Math.min(...xs))} to ${ms(Math.max(...xs))})`;
+  console.log(`first frame, first visit (${runs} runs): ${line(cold)}`);
+  console.log(`first frame, second visit (${runs} runs): ${line(warm)}`);
+}
+
+async function transfer(browser, siteRoot, gzip) {
+  const site = await serve(siteRoot, { gzip });
+  const workers = watchWorkers(browser);
+  const context = await browser.createBrowserContext();
+  const visits = [];
+  try {
+    for (const visit of ['first', 'second']) {
+      const sentBefore = site.stats.sent;
+      const asked = site.stats.requests.length;
+      const workerBefore = { ...workers };
+      const page = await context.newPage();
+      const net = await watchNetwork(page);
+      await firstFrame(page, site.url);
+      await workerReady(page);
+      await sleep(1500);  // the worker's own fetches, if it stores files after taking over
+      await page.close();
+      visits.push({ visit, net, sent: site.stats.sent - sentBefore, requests: site.stats.requests.slice(asked),
+                    worker: { wire: workers.wire - workerBefore.wire, count: workers.count - workerBefore.count } });
+    }
+  } finally {
+    await context.close();
+    await site.stop();
+  }
+  const label = gzip ? 'gzip' : 'plain';
+  for (const v of visits) {
+    const statuses = v.requests.reduce((n, r) => ({ ...n, [r.status]: (n[r.status] || 0) + 1 }), {});
+    console.log(`${label}, ${v.visit} visit: page ${kb(v.net.wire)} over the wire in ${v.net.count} requests ` +
+                `(${v.net.fromWorker} answered by the service worker); service worker ${kb(v.worker.wire)} in ` +
+                `${v.worker.count}; server sent ${kb(v.sent)} of bodies for ${v.requests.length} requests ` +
+                `${JSON.stringify(statuses)}`);
+    if (v.visit === 'first') {
+      const files = {};
+      for (const r of v.requests) files[r.url.split('?')[0]] = (files[r.url.split('?')[0]] || 0) + r.bytes;
+      console.log(`  ${Object.entries(files).map(([f, b]) => `${f} ${kb(b)}`).join(', ')}`);
+    }
+  }
+}
+
+// The game's frames, the page's paints and the main loop's work over `seconds` once the screen
+// is reached: each animation frame notes the game's frame counter; a game frame's time is the
+// time since the animation frame in which the game last moved on.
+async function frameTimes(browser, site, name, script, rate) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const params = [['seed', '1']];
+  if (script) params.push(['script', script]);
+  await page.goto(`${site.url}?${query(params)}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.kenaliStats && window.kenaliStats.frame >= 20, { timeout: 60000 });
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate });
+  const result = await page.evaluate((seconds) => new Promise((done) => {
+    const stats = window.kenaliStats;
+    const paints = [];
+    const frames = [];
+    const startFrame = stats.frame;
+    const startSteps = stats.stepMs.length;
+    let lastFrame = stats.frame;
+    let lastMoved = null;
+    let begin = null;
+    let previous = null;
+    const tick = (now) => {
+      if (begin === null) begin = now;
+      if (previous !== null) paints.push(now - previous);
+      previous = now;
+      if (stats.frame !== lastFrame) {
+        if (lastMoved !== null) frames.push(now - lastMoved);
+        lastMoved = now;
+        lastFrame = stats.frame;
+      }
+      if (now - begin < seconds * 1000) requestAnimationFrame(tick);
+      else {
+        const all = window.kenaliStats.stepMs;
+        const steps = all.length < 20000 ? all.slice(startSteps) : all.slice(-paints.length);
+        done({ paints, frames, steps, gameFrames: stats.frame - startFrame, elapsed: now - begin });
+      }
+    };
+    requestAnimationFrame(tick);
+  }), seconds);
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await context.close();
+
+  const describe = (xs) => {
+    const sorted = [...xs].sort((a, b) => a - b);
+    const within = sorted.filter((x) => x <= 34).length / Math.max(1, sorted.length);
+    return `${sorted.length} | ${(100 * within).toFixed(2)} % | ${ms(quantile(sorted, 0.5))} | ${ms(quantile(sorted, 0.99))} | ${ms(sorted[sorted.length - 1] || 0)}`;
+  };
+  const fps = result.gameFrames / (result.elapsed / 1000);
+  console.log(`| ${name}, CPU /${rate} | game frames | ${describe(result.frames)} | ${fps.toFixed(2)} frames/s |`);
+  console.log(`| ${name}, CPU /${rate} | page paints | ${describe(result.paints)} | |`);
+  console.log(`| ${name}, CPU /${rate} | main-loop work | ${describe(result.steps)} | |`);
+}
+
+// An explore screen with a picture tapped every two seconds, on and on, each saying its name.
+function exploreScript(seconds) {
+  const items = ['biola', 'drum', 'guitar_akustik', 'guitar_elektrik', 'harpa', 'keyboard', 'piano',
+                 'saxophone', 'seruling', 'tamborin', 'xylophone', 'terompet'];
+  const lines = ['2 tap start_button', '4 tap category_button:musik', '6 tap mode_button:manual'];
+  for (let frame = 30, i = 0; frame < (seconds + 60) * 30; frame += 60, i++) {
+    lines.push(`${frame} tap explore_item:${items[i % items.length]}`);
+  }
+  return lines.join('\n') + '\n';
+}
+
+(async () => {
+  const browser = await launch();
+  try {
+    const site = await serve(args.site, { gzip: true });
+    console.log(`--- start-up (gzip server, ${site.url})`);
+    await startup(browser, site);
+    await site.stop();
+    console.log('--- bytes transferred');
+    await transfer(browser, args.site, true);
+    await transfer(browser, args.site, false);
+    console.log(`--- frame times over ${seconds} s (share within 34 ms, median, 99 %, worst)`);
+    console.log('| screen | measure | count | within 34 ms | median | 99 % | worst | game speed |');
+    console.log('|---|---|---:|---:|---:|---:|---:|---:|');
+    const served = await serve(args.site, { gzip: true });
+    for (const rate of [1, 6]) {
+      await frameTimes(browser, served, 'title', null, rate);
+      await frameTimes(browser, served, 'music explore', exploreScript(seconds), rate);
+    }
+    await served.stop();
+  } finally {
+    await browser.close();
+  }
+})().catch((error) => {
+  console.error(`web_bench: ${error.stack}`);
+  process.exit(1);
+});
