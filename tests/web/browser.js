@@ -34,7 +34,11 @@ class PageLog {
       if (message.type() === 'log' || message.type() === 'info') this.add(message.text());
       else if (message.type() === 'error') this.errors.push(message.text());
     });
-    page.on('pageerror', (error) => this.errors.push(`uncaught: ${error.message}`));
+    page.on('pageerror', (error) => {
+      this.errors.push(`uncaught: ${error.message}`);
+      for (const waiter of this.waiters) waiter.fail(new Error(`the page failed: ${error.message}`));
+      this.waiters = [];
+    });
   }
 
   add(line) {
@@ -61,7 +65,7 @@ class PageLog {
     const seen = this.lines.slice(from).find(test);
     if (seen !== undefined) return Promise.resolve(seen);
     return new Promise((resolve, reject) => {
-      const waiter = { test, resolve };
+      const waiter = { test, resolve, fail: reject };
       this.waiters.push(waiter);
       setTimeout(() => {
         this.waiters = this.waiters.filter((w) => w !== waiter);

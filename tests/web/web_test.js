@@ -49,10 +49,17 @@ function firstDifference(expected, actual) {
   return null;
 }
 
+// The same traces once every number is cut to 12 significant digits: tells a formatting fault
+// from a game that went another way.
+function differenceBeyondDigits(expected, actual) {
+  const cut = (line) => line.replace(/-?\d+\.\d+(e[-+]?\d+)?/g, (n) => String(Number(Number(n).toPrecision(12))));
+  return firstDifference(expected.map(cut), actual.map(cut));
+}
+
 // Runs the page until it logs `kenali: done` (or a refusal); resolves to its log.
 async function playToTheEnd(context, base, params, frames) {
   const { page, log } = await open(context, base, params);
-  await log.wait((l) => l === 'kenali: done', 60 + (frames / 30) * 4, '`kenali: done`');
+  await log.wait((l) => l === 'kenali: done', 30 + (frames / 30) * 3, '`kenali: done`');
   return { page, log };
 }
 
@@ -72,9 +79,14 @@ async function traceCases(browser, site) {
   const files = fs.readdirSync(args.replays).filter((f) => f.endsWith('.script')).sort();
   // The walk through every screen first: it is the one the browser build must pass above all.
   files.sort((a, b) => (b === 'walk_all_screens.script') - (a === 'walk_all_screens.script'));
-  for (const file of files) {
-    const name = `trace ${path.basename(file, '.script')}`;
+  // And two with options of their own: another display size, a sound that fails to start.
+  const runs = files.map((file) => [file, []]);
+  runs.push(['walk_all_screens.script', ['--display', '1920x1080']]);
+  runs.push(['explore_names_through_back.script', ['--fail-sound', 'kudalaut']]);
+  for (const [file, more] of runs) {
+    const name = `trace ${path.basename(file, '.script')}${more.length ? ` ${more.join(' ')}` : ''}`;
     const replay = replayHeader(path.join(args.replays, file));
+    replay.options.push(...more);
     const params = [['frames', String(replay.frames)], ['seed', replay.seed], ['trace', '1'],
                     ['script', replay.text]];
     const unmatched = [];
@@ -93,9 +105,13 @@ async function traceCases(browser, site) {
     try {
       const { log } = await playToTheEnd(context, site.url, params, replay.frames);
       const actual = log.trace();
-      fs.writeFileSync(path.join(args.out, `${path.basename(file, '.script')}.page.jsonl`), actual.join('\n') + '\n');
+      fs.writeFileSync(path.join(args.out, `${name.replace(/[^\w.-]+/g, '_')}.page.jsonl`), actual.join('\n') + '\n');
       const difference = firstDifference(expected, actual);
-      if (difference) fail(name, `the page's trace differs from the headless one at ${difference}`);
+      if (difference) {
+        const beyond = differenceBeyondDigits(expected, actual);
+        fail(name, `the page's trace differs from the headless one at ${difference}; ` +
+             (beyond ? `and beyond the last digits at ${beyond}` : 'only in the last digits of numbers'));
+      }
       else if (log.errors.length) fail(name, `the page reported errors: ${log.errors.slice(0, 3).join(' | ')}`);
       else pass(name, `${actual.length} lines equal to the headless trace`);
     } catch (error) {
@@ -160,6 +176,10 @@ function siteFiles(root, under = '') {
     entry.isDirectory() ? siteFiles(root, path.join(under, entry.name)) : [path.join(under, entry.name)]);
 }
 
+// The files every version of the site has.
+const gameFiles = ['index.html', 'kenali.js', 'kenali.wasm', 'kenali.data', 'manifest.webmanifest',
+                   'icons/icon-192.png', 'icons/icon-512.png'];
+
 // What the page's caches hold: cache name -> paths stored.
 function cachedFiles(page) {
   return page.evaluate(async () => {
@@ -191,9 +211,16 @@ async function offlineCases(browser, siteRoot) {
     const state = await installed(page);
     const held = await cachedFiles(page);
     const stored = new Set(Object.values(held).flat());
-    const missing = siteFiles(siteRoot).filter((f) => !stored.has(`/${f}`) && !(f === 'index.html' && stored.has('/')));
+    const isStored = (f) => stored.has(`/${f}`) || (f === 'index.html' && stored.has('/'));
+    // The game's own files, and whatever else the page loaded (the worker's script is kept by
+    // the browser itself, not in a cache).
+    const loaded = site.stats.requests.map((r) => decodeURIComponent(r.url.split('?')[0]).replace(/^\//, '') || 'index.html');
+    const needed = new Set([...gameFiles, ...loaded.filter((f) => f !== 'sw.js')]);
+    const missing = [...needed].filter((f) => !isStored(f));
+    const others = siteFiles(siteRoot).filter((f) => !isStored(f) && !needed.has(f) && f !== 'sw.js');
     if (missing.length) fail(`${name}: first visit stores the site`, `not in the caches ${JSON.stringify(Object.keys(held))}: ${missing.join(', ')}`);
-    else pass(`${name}: first visit stores the site`, `worker ${state}, ${stored.size} files in ${Object.keys(held).join(', ')}`);
+    else pass(`${name}: first visit stores the site`, `worker ${state}, ${stored.size} files in ${Object.keys(held).join(', ')}` +
+              (others.length ? `; not stored, the page never asked for them: ${others.join(', ')}` : ''));
     await site.stop();
 
     const script = '2 tap start_button\n4 tap category_button:laut\n6 tap mode_button:manual\n9 tap 160 125\n';
