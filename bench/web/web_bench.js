@@ -76,28 +76,33 @@ function workerReady(page) {
   return page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 }
 
-async function startup(browser, site) {
+// Each first visit in a browser of its own with a new profile (a disk cache as a phone has, and
+// nothing stored yet); the second visit in the same browser.
+async function startup(site) {
   const cold = [];
   const warm = [];
   for (let i = 0; i < runs; i++) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    cold.push(await firstFrame(page, site.url));
-    await workerReady(page);
-    await page.close();
-    const again = await context.newPage();
-    warm.push(await firstFrame(again, site.url));
-    await context.close();
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      cold.push(await firstFrame(page, site.url));
+      await workerReady(page);
+      await page.close();
+      warm.push(await firstFrame(await browser.newPage(), site.url));
+    } finally {
+      await browser.close();
+    }
   }
   const line = (xs) => `median ${ms(median(xs))} (${ms(Math.min(...xs))} to ${ms(Math.max(...xs))})`;
   console.log(`first frame, first visit (${runs} runs): ${line(cold)}`);
   console.log(`first frame, second visit (${runs} runs): ${line(warm)}`);
 }
 
-async function transfer(browser, siteRoot, gzip) {
+async function transfer(siteRoot, gzip) {
   const site = await serve(siteRoot, { gzip });
+  const browser = await launch();
   const workers = watchWorkers(browser);
-  const context = await browser.createBrowserContext();
+  const context = browser.defaultBrowserContext();
   const visits = [];
   try {
     for (const visit of ['first', 'second']) {
@@ -114,7 +119,7 @@ async function transfer(browser, siteRoot, gzip) {
                     worker: { wire: workers.wire - workerBefore.wire, count: workers.count - workerBefore.count } });
     }
   } finally {
-    await context.close();
+    await browser.close();
     await site.stop();
   }
   const label = gzip ? 'gzip' : 'plain';
@@ -182,9 +187,15 @@ async function frameTimes(browser, site, name, script, rate) {
   };
   const fps = result.gameFrames / (result.elapsed / 1000);
   console.log(`| ${name}, CPU /${rate} | game frames | ${describe(result.frames)} | ${fps.toFixed(2)} frames/s |`);
+  // How far apart the game's frames came, in display refreshes (16.7 ms at 60 Hz).
+  const spacing = {};
+  for (const x of result.frames) spacing[Math.round(x / (1000 / 60))] = (spacing[Math.round(x / (1000 / 60))] || 0) + 1;
+  histograms.push(`${name}, CPU /${rate}: game frames ${Object.entries(spacing).map(([n, c]) => `${c} after ${n}`).join(', ')} refreshes`);
   console.log(`| ${name}, CPU /${rate} | page paints | ${describe(result.paints)} | |`);
   console.log(`| ${name}, CPU /${rate} | main-loop work | ${describe(result.steps)} | |`);
 }
+
+const histograms = [];
 
 // An explore screen with a picture tapped every two seconds, on and on, each saying its name.
 function exploreScript(seconds) {
@@ -202,11 +213,11 @@ function exploreScript(seconds) {
   try {
     const site = await serve(args.site, { gzip: true });
     console.log(`--- start-up (gzip server, ${site.url})`);
-    await startup(browser, site);
+    await startup(site);
     await site.stop();
     console.log('--- bytes transferred');
-    await transfer(browser, args.site, true);
-    await transfer(browser, args.site, false);
+    await transfer(args.site, true);
+    await transfer(args.site, false);
     console.log(`--- frame times over ${seconds} s (share within 34 ms, median, 99 %, worst)`);
     console.log('| screen | measure | count | within 34 ms | median | 99 % | worst | game speed |');
     console.log('|---|---|---:|---:|---:|---:|---:|---:|');
@@ -216,6 +227,7 @@ function exploreScript(seconds) {
       await frameTimes(browser, served, 'music explore', exploreScript(seconds), rate);
     }
     await served.stop();
+    for (const line of histograms) console.log(line);
   } finally {
     await browser.close();
   }

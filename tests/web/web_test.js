@@ -7,7 +7,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, open } = require('./browser');
+const { launch, open, PageLog } = require('./browser');
 const { serve } = require('./site_server');
 const { checkManifest } = require('./manifest_check');
 
@@ -56,7 +56,7 @@ function differenceBeyondDigits(expected, actual) {
   return firstDifference(expected.map(cut), actual.map(cut));
 }
 
-// Runs the page until it logs `kenali: done` (or a refusal); resolves to its log.
+// Runs the page until it logs `kenali: done`; resolves to the page and its log.
 async function playToTheEnd(context, base, params, frames) {
   const { page, log } = await open(context, base, params);
   await log.wait((l) => l === 'kenali: done', 30 + (frames / 30) * 3, '`kenali: done`');
@@ -394,6 +394,31 @@ async function backCases(browser, site) {
   }
 }
 
+// A finger on the start button is a press, as a click is.
+async function touchCase(browser, site) {
+  const title = 'touch: a finger on the start button is one press, and leads to rm_main';
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 800, hasTouch: true, isMobile: true });
+    const log = new PageLog(page);
+    await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'load' });
+    await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+    const from = log.mark();
+    await page.touchscreen.tap(640, 500);
+    await log.wait((l) => l.includes('"event":"screen","screen":"rm_main"'), 20, 'rm_main', from);
+    // The browser follows a touch with mouse events of its own; they must not be a second press.
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));
+    const presses = log.lines.slice(from).filter((l) => l.includes('"event":"tap"'));
+    if (presses.length !== 1) fail(title, `one finger gave ${presses.length} presses: ${presses.join(' ')}`);
+    else pass(title);
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    await context.close();
+  }
+}
+
 // Where to click for an object: the trace of a headless tap on it gives its centre in canvas
 // pixels, which at a 1280x800 page are page pixels.
 const places = new Map();
@@ -440,6 +465,7 @@ const cases = { trace: traceCases, screenshot: screenshotCases, offline: null, r
       if (only && !only.has(name)) continue;
       console.log(`--- ${name}`);
       if (run) await run(browser, site);
+      if (name === 'back') await touchCase(browser, site);
       else {
         await offlineCases(browser, args.site);
         await newVersionCase(browser, args.site);
