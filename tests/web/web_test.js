@@ -450,8 +450,21 @@ async function manifestCases(browser, site) {
   }
 }
 
-const cases = { trace: traceCases, screenshot: screenshotCases, offline: null, refused: badParameterCases,
-                back: backCases, manifest: manifestCases };
+// Each case serves the site itself where it must stop the server or change the files.
+const cases = {
+  trace: traceCases,
+  screenshot: screenshotCases,
+  offline: async (browser) => {
+    await offlineCases(browser, args.site);
+    await newVersionCase(browser, args.site);
+  },
+  refused: badParameterCases,
+  back: async (browser, site) => {
+    await backCases(browser, site);
+    await touchCase(browser, site);
+  },
+  manifest: manifestCases,
+};
 
 (async () => {
   if (!fs.existsSync(path.join(args.site, 'index.html'))) {
@@ -464,12 +477,7 @@ const cases = { trace: traceCases, screenshot: screenshotCases, offline: null, r
     for (const [name, run] of Object.entries(cases)) {
       if (only && !only.has(name)) continue;
       console.log(`--- ${name}`);
-      if (run) await run(browser, site);
-      if (name === 'back') await touchCase(browser, site);
-      else {
-        await offlineCases(browser, args.site);
-        await newVersionCase(browser, args.site);
-      }
+      await run(browser, site);
     }
   } finally {
     await site.stop();
