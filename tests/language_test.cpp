@@ -32,7 +32,7 @@ TEST(LanguageOption, TheOptionOrTheEnvironmentChoosesAndTheOptionWins) {
       {{"--language", "en"}, "klingon", Language::english},
   };
   for (const auto& c : cases) {
-    const auto parsed = runner::parse_options(c.args, nullptr, c.environment);
+    const auto parsed = runner::parse_options(c.args, nullptr, nullptr, c.environment);
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.language, c.chosen);
   }
@@ -50,7 +50,7 @@ TEST(LanguageOption, AnythingButIdOrEnIsRefusedNamingWhereItCameFrom) {
       {{"--language", "de"}, "en", "--language"},
   };
   for (const auto& c : cases) {
-    const auto parsed = runner::parse_options(c.args, nullptr, c.environment);
+    const auto parsed = runner::parse_options(c.args, nullptr, nullptr, c.environment);
     EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
   }
 }
