@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/screen_table.h"
+#include "content/catalogue.h"
 #include "game_fixture.h"
 
 namespace kenali {
@@ -39,6 +40,23 @@ TEST(Pictures, EveryPictureOnEveryScreenRendersAtItsDrawnSize) {
     for (const auto& instance : game.world.instances()) {
       if (!instance->picture.name.empty()) used.emplace(instance->picture.name, instance->picture);
     }
+  }
+  // What only input brings: the stars of a right answer, and the lock's ring while held.
+  testing::Game quiz;
+  quiz.open("laut", "tebak");
+  quiz.run(1);
+  quiz.tap("answer_button:" +
+           std::string(content::item(*content::find_category("laut"), quiz.world.score()).key));
+  testing::Game locked({}, 7, 800, {}, testing::fixed_length, /*parental_lock=*/true);
+  locked.press("promo_button:1");
+  locked.run(10);
+  for (const testing::Game* game : {&quiz, &locked}) {
+    for (const auto& instance : game->world.instances()) {
+      if (!instance->picture.name.empty()) used.emplace(instance->picture.name, instance->picture);
+    }
+  }
+  for (const char* name : {"ui/star", "ui/lock_ring", "ui/lock_bead", "ui/repeat_button"}) {
+    EXPECT_TRUE(used.contains(name)) << name;
   }
   EXPECT_GE(used.size(), 72u + 20u);
   for (const auto& [name, picture] : used) {
