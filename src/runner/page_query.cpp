@@ -75,6 +75,7 @@ PageRun parse_page_query(std::string_view query) {
     if (name == "script") {
       script_text = value;
       has_script = true;
+      run.script_given = true;
     } else if (takes_value(name)) {
       if (name == "display") run.display_given = true;
       parameters.push_back({name, {"--" + name, value}});

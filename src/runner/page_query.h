@@ -15,6 +15,7 @@ struct PageRun {
   Options options;
   std::vector<ScriptEvent> script;
   bool display_given = false;  // else the game fills the page
+  bool script_given = false;   // a scripted run: it speaks the language of its parameters alone
   std::string error;           // empty on success; else one message naming the parameter
 };
 

@@ -72,7 +72,7 @@ function replayHeader(file) {
 }
 
 // The command line options that have a query parameter of the same meaning.
-const optionParameters = { '--display': 'display', '--fail-sound': 'fail-sound' };
+const optionParameters = { '--display': 'display', '--fail-sound': 'fail-sound', '--language': 'language' };
 
 // Every replay runs in the page with the trace of the headless game, byte for byte.
 async function traceCases(browser, site) {
@@ -83,6 +83,8 @@ async function traceCases(browser, site) {
   const runs = files.map((file) => [file, []]);
   runs.push(['walk_all_screens.script', ['--display', '1920x1080']]);
   runs.push(['explore_names_through_back.script', ['--fail-sound', 'kudalaut']]);
+  // In English: the same game with the English recordings' lengths.
+  runs.push(['quiz_round.script', ['--language', 'en']]);
   for (const [file, more] of runs) {
     const name = `trace ${path.basename(file, '.script')}${more.length ? ` ${more.join(' ')}` : ''}`;
     const replay = replayHeader(path.join(args.replays, file));
@@ -419,6 +421,85 @@ async function touchCase(browser, site) {
   }
 }
 
+// The language button's choice is kept in the page's local storage for the next visit, as the
+// settings file keeps it for the desktop game; a scripted page neither reads nor writes it.
+async function languageCases(browser, site) {
+  const context = await browser.createBrowserContext();
+  const switched = (log, from) =>
+    log.wait((l) => l.includes('"event":"language"'), 20, 'a language switch', from)
+      .then((l) => JSON.parse(l).value);
+  const stored = (page) => page.evaluate(() => window.localStorage.getItem('kenali.language'));
+  const visit = async (params) => {
+    const { page, log } = await open(context, site.url, params);
+    await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+    return { page, log };
+  };
+  const cases = [
+    ['a tap switches to English and the page keeps it', async () => {
+      const { page, log } = await visit([['trace', '1'], ['seed', '2']]);
+      const from = log.mark();
+      await page.mouse.click(1190, 90);
+      const value = await switched(log, from);
+      await log.wait((l) => l.includes('"asset":"halo"'), 20, 'the greeting', from);
+      const kept = await stored(page);
+      await page.close();
+      if (value !== 'en') return `the switch went to '${value}'`;
+      return kept === 'en' ? null : `local storage holds '${kept}'`;
+    }],
+    ['a scripted page starts in Indonesian and keeps nothing', async () => {
+      const { page, log } = await visit([['trace', '1'], ['seed', '2'], ['frames', '5'],
+                                         ['script', '2 tap language_button\n']]);
+      const value = await switched(log, 0);
+      const kept = await stored(page);
+      await page.close();
+      if (value !== 'en') return `the scripted page spoke the stored language (switched to '${value}')`;
+      return kept === 'en' ? null : `the scripted page changed local storage to '${kept}'`;
+    }],
+    ['the next visit speaks the kept language', async () => {
+      const { page, log } = await visit([['trace', '1'], ['seed', '2']]);
+      const from = log.mark();
+      await page.mouse.click(1190, 90);
+      const value = await switched(log, from);
+      await page.close();
+      return value === 'id' ? null : `the visit started in the other language (switched to '${value}')`;
+    }],
+    ['language= wins over the kept language', async () => {
+      const { page, log } = await visit([['trace', '1'], ['seed', '2'], ['language', 'en']]);
+      const from = log.mark();
+      await page.mouse.click(1190, 90);
+      const value = await switched(log, from);
+      await page.close();
+      return value === 'id' ? null : `language=en was not spoken (switched to '${value}')`;
+    }],
+    ['a damaged entry means Indonesian, said once', async () => {
+      const first = await visit([['trace', '1'], ['seed', '2']]);
+      await first.page.evaluate(() => window.localStorage.setItem('kenali.language', 'klingon'));
+      await first.page.close();
+      const { page, log } = await visit([['trace', '1'], ['seed', '2']]);
+      const from = log.mark();
+      await page.mouse.click(1190, 90);
+      const value = await switched(log, from);
+      await page.close();
+      const said = log.diagnostics().filter((l) => l.includes('language'));
+      if (said.length !== 1) return `${said.length} warnings: ${said.join(' | ')}`;
+      return value === 'en' ? null : `the damaged entry was not read as Indonesian (switched to '${value}')`;
+    }],
+  ];
+  try {
+    for (const [title, run] of cases) {
+      try {
+        const problem = await run();
+        if (problem) fail(`language: ${title}`, problem);
+        else pass(`language: ${title}`);
+      } catch (error) {
+        fail(`language: ${title}`, error.message);
+      }
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 // Where to click for an object: the trace of a headless tap on it gives its centre in canvas
 // pixels, which at a 1280x800 page are page pixels.
 const places = new Map();
@@ -464,6 +545,7 @@ const cases = {
     await touchCase(browser, site);
   },
   manifest: manifestCases,
+  language: languageCases,
 };
 
 (async () => {

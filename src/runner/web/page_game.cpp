@@ -13,6 +13,7 @@
 #include "platform/sdl/sound_device.h"
 #include "platform/web/console_lines.h"
 #include "platform/web/history_back.h"
+#include "platform/web/page_language.h"
 #include "platform/web/page_links.h"
 #include "platform/web/sound_unlock.h"
 #include "runner/json_trace.h"
@@ -84,6 +85,7 @@ struct PageGame {
   std::unique_ptr<sdl::GameWindow> window;
   std::unique_ptr<SoundService> sound;
   PageLinks links;
+  std::unique_ptr<PageLanguageMemory> language_memory;  // null in a scripted run
   std::unique_ptr<HistoryBack> history;
   std::unique_ptr<window::GameLoop> loop;
 };
@@ -124,6 +126,15 @@ int start() {
   start_stats();
   auto game = std::make_unique<PageGame>();
   game->options = std::move(run.options);
+  // As in a window: only an unscripted game remembers the language, and language= wins.
+  if (!run.script_given) {
+    game->language_memory = std::make_unique<PageLanguageMemory>();
+    if (!game->options.language) {
+      const StoredLanguage stored = read_stored_language();
+      if (!stored.warning.empty()) say(stored.warning);
+      game->options.language = stored.language;
+    }
+  }
   const runner::Options& options = game->options;
   if (!options.trace.empty())
     game->trace = std::make_unique<runner::JsonTrace>(game->console_stream);
@@ -137,9 +148,9 @@ int start() {
   unlock_sound_on_first_gesture();
   game->history = std::make_unique<HistoryBack>();
   const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
-  game->loop = std::make_unique<window::GameLoop>(*game->window, *game->sound, game->links, options,
-                                                  kAssets, std::move(run.script), seed,
-                                                  game->trace.get(), std::vector<sdl::Raster>{});
+  game->loop = std::make_unique<window::GameLoop>(
+      *game->window, *game->sound, game->links, options, kAssets, std::move(run.script), seed,
+      game->trace.get(), std::vector<sdl::Raster>{}, game->language_memory.get());
   the_game = game.release();
   emscripten_set_main_loop_arg(step, the_game, 0, false);
   return 0;
