@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A game in a window starts in the language kept in the player's settings file, says once when
 # the file is missing or damaged, and lets --language and KENALI_LANGUAGE win over it; scripted
-# runs never read it. The language shows on the title screen's language button.
+# runs never read it. The language shows on the title screen's language button. A real click on
+# the button (through XTest, when libXtst is there) switches and writes the file.
 # Usage: language_window_test.sh KENALI PNG_CHECK        Exits 77 (skipped) without Xvfb.
 set -uo pipefail
 kenali=$1
@@ -55,6 +56,29 @@ printf 'language=fr\n' >"$settings"
 check damaged id "damaged" --
 printf '\x00\x01garbage' >"$settings"
 check garbage id "damaged" --
+
+# A click on the button in an unscripted game: the switch, the greeting, and the damaged file
+# rewritten whole, so that the next game starts in English.
+if [ "${SDL_VIDEODRIVER:-}" != "dummy" ]; then
+  "$kenali" --fullscreen --frames 120 --trace "$work/click.jsonl" >/dev/null 2>"$work/err" &
+  game=$!
+  for _ in $(seq 100); do grep -q '"screen":"utama"' "$work/click.jsonl" 2>/dev/null && break; sleep 0.1; done
+  sleep 0.5
+  python3 "$(dirname "$0")/x_click.py" 1190 90
+  clicked=$?
+  wait "$game" || fail "click: kenali exited $?"
+  if [ "$clicked" -eq 77 ]; then
+    echo "SKIP click: no XTest (libXtst)"
+  else
+    grep -q '"event":"language","value":"en"' "$work/click.jsonl" ||
+      fail "click: the language button did not switch to English"
+    grep -q '"event":"sound","asset":"halo"' "$work/click.jsonl" || fail "click: no greeting"
+    [ "$(grep -c '^language=' "$settings")" = 1 ] && grep -qx 'language=en' "$settings" ||
+      { fail "click: the settings file was not rewritten:"; cat "$settings"; }
+    [ ! -e "$settings.new" ] || fail "click: the new file was left beside the settings"
+    check after_click en "" --
+  fi
+fi
 
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "the window speaks the remembered language"
