@@ -161,7 +161,7 @@ TEST(LanguageButton, TheNextScreensSpeakTheNewLanguage) {
 }
 
 TEST(LanguageButton, ARunStartsInItsOwnLanguageAndShowsIt) {
-  headless::TimedSound sound(headless::VoicedLengths(TitleScreen::length));
+  headless::TimedSound sound{headless::VoicedLengths(TitleScreen::length)};
   headless::SeededRandom random(3);
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner(800);
