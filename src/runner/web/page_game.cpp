@@ -26,7 +26,7 @@ namespace {
 
 // The page's mixer buffer, in samples at the page's own rate (44100 or 48000 a second): the
 // shortest that plays without gaps while the page draws, chosen by measuring (bench/README.md).
-constexpr int kPageBufferSamples = 1024;
+constexpr int kPageBufferSamples = 512;
 
 const char* const kAssets = "/assets";
 
