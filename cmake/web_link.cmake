@@ -5,6 +5,7 @@ set_target_properties(kenali PROPERTIES SUFFIX ".js")
 # itself; read from a file, since CMake would mangle the '$' in their names.
 target_link_options(kenali PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json

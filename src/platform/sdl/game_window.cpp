@@ -66,7 +66,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request,
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return none;
   }
-  set_icon(window, assets);
+#ifndef __EMSCRIPTEN__
+  set_icon(window, assets);  // a page's icon comes from the page itself
+#endif
   return std::unique_ptr<GameWindow>(new GameWindow(window, renderer));
 }
 
