@@ -71,8 +71,10 @@ function replayHeader(file) {
            options: (field('options') || '').split(/\s+/).filter(Boolean) };
 }
 
-// The command line options that have a query parameter of the same meaning.
+// The command line options that have a query parameter of the same meaning; the switches'
+// parameters take 1.
 const optionParameters = { '--display': 'display', '--fail-sound': 'fail-sound', '--language': 'language' };
+const switchParameters = { '--parental-lock': 'parental-lock' };
 
 // Every replay runs in the page with the trace of the headless game, byte for byte.
 async function traceCases(browser, site) {
@@ -92,10 +94,11 @@ async function traceCases(browser, site) {
     const params = [['frames', String(replay.frames)], ['seed', replay.seed], ['trace', '1'],
                     ['script', replay.text]];
     const unmatched = [];
-    for (let i = 0; i < replay.options.length; i += 2) {
-      const parameter = optionParameters[replay.options[i]];
-      if (parameter) params.push([parameter, replay.options[i + 1]]);
-      else unmatched.push(replay.options[i]);
+    for (let i = 0; i < replay.options.length; i += 1) {
+      const option = replay.options[i];
+      if (switchParameters[option]) params.push([switchParameters[option], '1']);
+      else if (optionParameters[option]) params.push([optionParameters[option], replay.options[++i]]);
+      else unmatched.push(option);
     }
     if (unmatched.length) {
       console.log(`SKIP ${name}: ${unmatched.join(' ')} has no query parameter`);
