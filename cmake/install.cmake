@@ -112,7 +112,7 @@ set(CPACK_PACKAGE_VENDOR "The Kenali developers")
 set(CPACK_PACKAGE_CONTACT "${KENALI_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${KENALI_DEBIAN_RELEASE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture-and-voice learning game in Indonesian for young children")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture-and-voice learning game in Indonesian or English for young children")
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -132,7 +132,8 @@ A child sees pictures of everyday things (sports equipment, musical
 instruments, electronic appliances, body parts, sea animals and flowers),
 taps one to hear its name, watches a presentation that names them one by
 one, or plays a quiz: a voice asks for one thing and the child taps its
-picture. There is no text on the screen.
+picture. There is no text on the screen. The voice speaks Indonesian or
+English; a button on the title screen switches.
 
 The title screen links to the store pages of the maker's other apps, and a
 banner for them is shown during play.]])
