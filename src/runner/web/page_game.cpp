@@ -30,6 +30,25 @@ constexpr int kPageBufferSamples = 512;
 
 const char* const kAssets = "/assets";
 
+// The display's refresh interval, learnt from the browser's calls: a frame may run up to half
+// of one early, so each frame falls on the refresh nearest its time and not, by a hair, on the
+// one after (at 60 Hz, 30 frames a second then land on every other refresh).
+class RefreshInterval {
+ public:
+  void called_at(double ms) {
+    const double interval = ms - last_;
+    last_ = ms;
+    if (interval > 0 && interval < kLongest) average_ += (interval - average_) * kWeight;
+  }
+  double half() const { return average_ / 2; }
+
+ private:
+  static constexpr double kLongest = 50;  // longer: the page was hidden or busy
+  static constexpr double kWeight = 0.1;
+  double last_ = 0;
+  double average_ = 1000.0 / 60;
+};
+
 // clang-format off
 EM_JS(char*, page_query, (), {
   const text = location.search || "";
@@ -88,6 +107,7 @@ struct PageGame {
   std::unique_ptr<PageLanguageMemory> language_memory;  // null in a scripted run
   std::unique_ptr<HistoryBack> history;
   std::unique_ptr<window::GameLoop> loop;
+  RefreshInterval refresh;
 };
 
 PageGame* the_game = nullptr;
@@ -108,6 +128,9 @@ void end_game(PageGame& game) {
 void step(void* data) {
   PageGame& game = *static_cast<PageGame*>(data);
   const double start = emscripten_get_now();
+  game.refresh.called_at(start);
+  game.loop->run_frames_early(
+      static_cast<std::uint64_t>(game.refresh.half() / 1000 * game.loop->ticks_per_second()));
   game.loop->add_backs(game.history->take());
   const bool going = game.loop->step();
   record_step(emscripten_get_now() - start, game.loop->world().frame());

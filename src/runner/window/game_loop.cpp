@@ -48,7 +48,7 @@ bool GameLoop::step() {
     session_.world().shut_down();
     return false;
   }
-  const int due = clock_.take_due(now);
+  const int due = clock_.take_due(now + early_);
   if (due == 0) {
     settle(now);
     return true;
