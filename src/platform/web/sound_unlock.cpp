@@ -1,5 +1,7 @@
 // Resuming counts as a gesture's work only in the events browsers accept for it: a finger
-// lifted (touchend, pointerup), a mouse press or click, a key; touchstart does not count.
+// lifted (touchend, pointerup), a mouse press or click, a key; touchstart does not count. The
+// listeners stay, since a phone may suspend the page's sound again when it goes to the
+// background, and the next tap then resumes it.
 #include "platform/web/sound_unlock.h"
 
 #include <emscripten.h>
@@ -9,17 +11,13 @@ namespace {
 
 // clang-format off
 EM_JS(void, resume_audio_on_gesture, (), {
-  const events = ["touchend", "pointerup", "mousedown", "click", "keydown"];
   const resume = function() {
     const context = Module.SDL2 && Module.SDL2.audioContext;
-    if (!context) return;
-    if (context.state === "running") {
-      events.forEach(function(name) { window.removeEventListener(name, resume, true); });
-      return;
-    }
-    context.resume();
+    if (context && context.state !== "running") context.resume();
   };
-  events.forEach(function(name) { window.addEventListener(name, resume, true); });
+  ["touchend", "pointerup", "mousedown", "click", "keydown"].forEach(function(name) {
+    window.addEventListener(name, resume, true);
+  });
 });
 // clang-format on
 
