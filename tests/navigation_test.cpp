@@ -126,7 +126,9 @@ TEST(Navigation, EachScreenHasExactlyOneBackRuleAndCarriersStandOnIt) {
     game.run(1);
     ASSERT_EQ(game.world.screen(), screen.id);
     for (std::string_view carrier : screen.back_carriers) {
-      if (!carrier.empty()) EXPECT_NE(game.world.find(carrier), nullptr) << screen.id;
+      if (!carrier.empty()) {
+        EXPECT_NE(game.world.find(carrier), nullptr) << screen.id;
+      }
     }
     game.back();
     if (screen.back_to.empty()) {

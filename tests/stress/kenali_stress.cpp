@@ -59,11 +59,13 @@ void say_where() {
   [[maybe_unused]] const auto written = write(STDERR_FILENO, line, n);
 }
 
+#ifndef KENALI_ASAN
 void on_crash(int signal) {
   say_where();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
+#endif
 
 // A frame that does not finish within this long is a hang.
 constexpr auto kLongestFrame = std::chrono::seconds(60);

@@ -26,6 +26,7 @@ void set_hints() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+#ifndef __EMSCRIPTEN__
 void set_icon(SDL_Window* window, const std::filesystem::path& assets) {
   const std::filesystem::path file = assets / "pictures" / "ui" / "icon.svg";
   SDL_RWops* in = SDL_RWFromFile(file.string().c_str(), "rb");
@@ -36,6 +37,7 @@ void set_icon(SDL_Window* window, const std::filesystem::path& assets) {
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
+#endif
 
 std::unique_ptr<GameWindow> no_window() {
   std::fprintf(stderr,
@@ -67,7 +69,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request,
     return none;
   }
 #ifndef __EMSCRIPTEN__
-  set_icon(window, assets);  // a page's icon comes from the page itself
+  set_icon(window, assets);
+#else
+  (void)assets;  // a page's icon comes from the page itself
 #endif
   return std::unique_ptr<GameWindow>(new GameWindow(window, renderer));
 }

@@ -6,7 +6,9 @@
 namespace kenali::sdl {
 namespace {
 
+#if defined(__linux__) && !defined(__ANDROID__)
 void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 using SetHandler = int (*)(ErrorHandler);
