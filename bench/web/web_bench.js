@@ -4,6 +4,7 @@
 // slowed down six times. Prints figures; asserts nothing.
 //   node bench/web/web_bench.js --site build-web/site [--seconds 120] [--runs 5]
 'use strict';
+const os = require('os');
 const path = require('path');
 const tests = path.join(__dirname, '..', '..', 'tests', 'web');
 const { launch, query } = require(path.join(tests, 'browser'));
@@ -210,6 +211,8 @@ function exploreScript(seconds) {
 
 (async () => {
   const browser = await launch();
+  const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
+  console.log(`${await browser.version()}, ${os.cpus().length} cores, load average ${load()}`);
   try {
     const site = await serve(args.site, { gzip: true });
     console.log(`--- start-up (gzip server, ${site.url})`);
@@ -228,6 +231,7 @@ function exploreScript(seconds) {
     }
     await served.stop();
     for (const line of histograms) console.log(line);
+    console.log(`load average at the end ${load()}`);
   } finally {
     await browser.close();
   }
