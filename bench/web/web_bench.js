@@ -3,6 +3,7 @@
 // scripted session on the title screen and an explore screen, at full speed and with the CPU
 // slowed down six times. Prints figures; asserts nothing.
 //   node bench/web/web_bench.js --site build-web/site [--seconds 120] [--runs 5]
+//                               [--parts startup,transfer,frames]
 'use strict';
 const os = require('os');
 const path = require('path');
@@ -18,6 +19,7 @@ if (!args.site) {
 }
 const seconds = Number(args.seconds);
 const runs = Number(args.runs);
+const parts = new Set((args.parts || 'startup,transfer,frames').split(','));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -151,30 +153,38 @@ async function frameTimes(browser, site, name, script, rate) {
   const session = await page.createCDPSession();
   await session.send('Emulation.setCPUThrottlingRate', { rate });
   const result = await page.evaluate((seconds) => new Promise((done) => {
-    const stats = window.kenaliStats;
+    const stats = () => window.kenaliStats;
     const paints = [];
     const frames = [];
-    const startFrame = stats.frame;
-    const startSteps = stats.stepMs.length;
-    let lastFrame = stats.frame;
+    const startFrame = stats().frame;
+    const startSteps = stats().stepMs.length;
+    let lastFrame = startFrame;
     let lastMoved = null;
     let begin = null;
     let previous = null;
+    let frameTime = 0;
+    // The game's counter is read after every animation-frame callback of that refresh has run
+    // (a message is handled after them), so the order of the callbacks does not matter.
+    const after = new MessageChannel();
+    after.port1.onmessage = () => {
+      const now = frameTime;
+      if (stats().frame !== lastFrame) {
+        if (lastMoved !== null) frames.push(now - lastMoved);
+        lastMoved = now;
+        lastFrame = stats().frame;
+      }
+      if (now - begin < seconds * 1000) return;
+      const all = stats().stepMs;
+      const steps = all.length < 20000 ? all.slice(startSteps) : all.slice(-paints.length);
+      done({ paints, frames, steps, gameFrames: stats().frame - startFrame, elapsed: now - begin });
+    };
     const tick = (now) => {
       if (begin === null) begin = now;
       if (previous !== null) paints.push(now - previous);
       previous = now;
-      if (stats.frame !== lastFrame) {
-        if (lastMoved !== null) frames.push(now - lastMoved);
-        lastMoved = now;
-        lastFrame = stats.frame;
-      }
+      frameTime = now;
+      after.port2.postMessage(0);
       if (now - begin < seconds * 1000) requestAnimationFrame(tick);
-      else {
-        const all = window.kenaliStats.stepMs;
-        const steps = all.length < 20000 ? all.slice(startSteps) : all.slice(-paints.length);
-        done({ paints, frames, steps, gameFrames: stats.frame - startFrame, elapsed: now - begin });
-      }
     };
     requestAnimationFrame(tick);
   }), seconds);
@@ -214,13 +224,18 @@ function exploreScript(seconds) {
   const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
   console.log(`${await browser.version()}, ${os.cpus().length} cores, load average ${load()}`);
   try {
-    const site = await serve(args.site, { gzip: true });
-    console.log(`--- start-up (gzip server, ${site.url})`);
-    await startup(site);
-    await site.stop();
-    console.log('--- bytes transferred');
-    await transfer(args.site, true);
-    await transfer(args.site, false);
+    if (parts.has('startup')) {
+      const site = await serve(args.site, { gzip: true });
+      console.log(`--- start-up (gzip server, ${site.url})`);
+      await startup(site);
+      await site.stop();
+    }
+    if (parts.has('transfer')) {
+      console.log('--- bytes transferred');
+      await transfer(args.site, true);
+      await transfer(args.site, false);
+    }
+    if (!parts.has('frames')) return;
     console.log(`--- frame times over ${seconds} s (share within 34 ms, median, 99 %, worst)`);
     console.log('| screen | measure | count | within 34 ms | median | 99 % | worst | game speed |');
     console.log('|---|---|---:|---:|---:|---:|---:|---:|');
