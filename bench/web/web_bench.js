@@ -74,6 +74,13 @@ async function firstFrame(page, url) {
   return page.evaluate(() => window.kenaliStats.firstFrameMs);
 }
 
+// When the page had each of the game's files, in ms from navigation (the resource timings).
+function arrivals(page) {
+  return page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+    .map((r) => [new URL(r.name).pathname.replace(/^\//, ''), r.responseEnd])
+    .filter(([name]) => /^kenali\.(js|wasm|data)$/.test(name))));
+}
+
 // The service worker has stored the site once it is active.
 function workerReady(page) {
   return page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -84,11 +91,13 @@ function workerReady(page) {
 async function startup(site) {
   const cold = [];
   const warm = [];
+  const got = [];
   for (let i = 0; i < runs; i++) {
     const browser = await launch();
     try {
       const page = await browser.newPage();
       cold.push(await firstFrame(page, site.url));
+      got.push(await arrivals(page));
       await workerReady(page);
       await page.close();
       warm.push(await firstFrame(await browser.newPage(), site.url));
@@ -99,6 +108,8 @@ async function startup(site) {
   const line = (xs) => `median ${ms(median(xs))} (${ms(Math.min(...xs))} to ${ms(Math.max(...xs))})`;
   console.log(`first frame, first visit (${runs} runs): ${line(cold)}`);
   console.log(`first frame, second visit (${runs} runs): ${line(warm)}`);
+  const files = Object.keys(got[0]).sort();
+  console.log(`  first visit, each file in hand (median): ${files.map((f) => `${f} ${ms(median(got.map((g) => g[f])))}`).join(', ')}`);
 }
 
 async function transfer(siteRoot, gzip) {
