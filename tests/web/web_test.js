@@ -285,10 +285,12 @@ async function newVersionCase(browser, siteRoot) {
     site = await serve(copy, { port });
     const later = await context.newPage();
     await later.goto(site.url, { waitUntil: 'load' });
-    // Until a cache of the new version is there and the old one has gone (a guard of 30 s).
+    // Until a cache of the new version is there and the old one has gone (a guard of 120 s:
+    // chromium may put off the page's check for a new worker by a minute).
+    const asked = Date.now();
     let held = await cachedFiles(later);
     const settled = () => Object.keys(held).some((n) => !before.includes(n)) && !before.some((n) => held[n]);
-    for (let i = 0; i < 150 && !settled(); i++) {
+    for (let i = 0; i < 600 && !settled(); i++) {
       await new Promise((resolve) => setTimeout(resolve, 200));
       held = await cachedFiles(later);
     }
@@ -299,7 +301,8 @@ async function newVersionCase(browser, siteRoot) {
     if (JSON.stringify(Object.keys(held)) === JSON.stringify(before)) fail(title, `the caches stayed ${JSON.stringify(before)}`);
     else if (before.some((name) => held[name])) fail(title, `the old cache stayed beside the new: ${JSON.stringify(Object.keys(held))}`);
     else if (!stored.includes(marker)) fail(title, 'the new cache holds the old index.html');
-    else pass(title, `${JSON.stringify(before)} became ${JSON.stringify(Object.keys(held))}`);
+    else pass(title, `${JSON.stringify(before)} became ${JSON.stringify(Object.keys(held))} ` +
+              `${((Date.now() - asked) / 1000).toFixed(1)} s after the visit`);
   } catch (error) {
     fail(title, error.message);
   } finally {
