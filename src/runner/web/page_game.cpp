@@ -19,6 +19,7 @@
 #include "runner/json_trace.h"
 #include "runner/page_query.h"
 #include "runner/web/page_stats.h"
+#include "runner/web/refresh_pacing.h"
 #include "runner/window/game_loop.h"
 
 namespace kenali::web {
@@ -29,25 +30,6 @@ namespace {
 constexpr int kPageBufferSamples = 512;
 
 const char* const kAssets = "/assets";
-
-// The display's refresh interval, learnt from the browser's calls: a frame may run up to half
-// of one early, so each frame falls on the refresh nearest its time and not, by a hair, on the
-// one after (at 60 Hz, 30 frames a second then land on every other refresh).
-class RefreshInterval {
- public:
-  void called_at(double ms) {
-    const double interval = ms - last_;
-    last_ = ms;
-    if (interval > 0 && interval < kLongest) average_ += (interval - average_) * kWeight;
-  }
-  double half() const { return average_ / 2; }
-
- private:
-  static constexpr double kLongest = 50;  // longer: the page was hidden or busy
-  static constexpr double kWeight = 0.1;
-  double last_ = 0;
-  double average_ = 1000.0 / 60;
-};
 
 // clang-format off
 EM_JS(char*, page_query, (), {
@@ -107,7 +89,7 @@ struct PageGame {
   std::unique_ptr<PageLanguageMemory> language_memory;  // null in a scripted run
   std::unique_ptr<HistoryBack> history;
   std::unique_ptr<window::GameLoop> loop;
-  RefreshInterval refresh;
+  RefreshPacing pacing;
 };
 
 PageGame* the_game = nullptr;
@@ -128,11 +110,15 @@ void end_game(PageGame& game) {
 void step(void* data) {
   PageGame& game = *static_cast<PageGame*>(data);
   const double start = emscripten_get_now();
-  game.refresh.called_at(start);
-  game.loop->run_frames_early(
-      static_cast<std::uint64_t>(game.refresh.half() / 1000 * game.loop->ticks_per_second()));
+  const double ticks_per_ms = game.loop->ticks_per_second() / 1000.0;
+  game.pacing.called_at(start);
+  game.loop->run_frames_early(static_cast<std::int64_t>(game.pacing.early_ms() * ticks_per_ms));
+  const Frame before = game.loop->world().frame();
   game.loop->add_backs(game.history->take());
   const bool going = game.loop->step();
+  if (game.loop->world().frame() != before) {
+    game.pacing.frame_ran(game.loop->ticks_until_next() / ticks_per_ms, 1000.0 / kFramesPerSecond);
+  }
   record_step(emscripten_get_now() - start, game.loop->world().frame());
   if (!going) end_game(game);
 }

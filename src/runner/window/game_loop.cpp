@@ -48,7 +48,9 @@ bool GameLoop::step() {
     session_.world().shut_down();
     return false;
   }
-  const int due = clock_.take_due(now + early_);
+  const int due =
+      clock_.take_due(early_ >= 0 ? now + static_cast<std::uint64_t>(early_)
+                                  : now - std::min(now, static_cast<std::uint64_t>(-early_)));
   if (due == 0) {
     settle(now);
     return true;

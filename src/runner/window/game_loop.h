@@ -42,9 +42,9 @@ class GameLoop {
   // Real-clock ticks (SDL's performance counter) until the next frame is due.
   std::uint64_t ticks_until_next() const;
   std::uint64_t ticks_per_second() const { return ticks_per_second_; }
-  // Lets a frame run up to this many ticks before it is due: a browser steps once per display
-  // refresh, and a frame due a hair after one would otherwise wait for the next.
-  void run_frames_early(std::uint64_t ticks) { early_ = ticks; }
+  // Lets a frame run up to this many ticks before it is due (negative: only so many after): a
+  // browser steps once per display refresh and keeps frames clear of the refreshes' jitter.
+  void run_frames_early(std::int64_t ticks) { early_ = ticks; }
   // Back presses from outside SDL's events (a browser's history), delivered with the next frame.
   void add_backs(int count) { pending_.backs += count; }
   // Waits for the screenshots being written; false when any failed.
@@ -83,7 +83,7 @@ class GameLoop {
   std::uint64_t resized_at_ = 0;
   Shown shown_;
   std::uint64_t ticks_per_second_;
-  std::uint64_t early_ = 0;
+  std::int64_t early_ = 0;
   sdl::FrameClock clock_;
 };
 
