@@ -26,7 +26,8 @@ std::map<int, int> gaps(double refresh_ms, double phase_ms, bool paced) {
   std::map<int, int> counted;
   int last = -1;
   for (int call = 0; call < 60 * 20; ++call) {
-    const double now = phase_ms + call * refresh_ms + jitter(random);
+    // The page's clock starts at zero: a first call's jitter cannot take it below.
+    const double now = std::max(0.0, phase_ms + call * refresh_ms + jitter(random));
     pacing.called_at(now);
     const double early = paced ? pacing.early_ms() : 0;
     const auto ticks = static_cast<std::uint64_t>(std::max(0.0, now + early) * kTicksPerMs);
