@@ -53,6 +53,15 @@ EM_JS(void, size_canvas, (int width, int height), {
 });
 // clang-format on
 
+// The time of the display refresh this call belongs to, the same for every callback of that
+// refresh; the call's own time where the browser gives none.
+// clang-format off
+EM_JS(double, refresh_time_ms, (double now), {
+  const time = document.timeline ? document.timeline.currentTime : null;
+  return typeof time === "number" && time <= now ? time : now;
+});
+// clang-format on
+
 // The page shows its own picture in place of the game, with a button for a new one.
 // clang-format off
 EM_JS(void, show_ended_page, (), {
@@ -110,14 +119,23 @@ void end_game(PageGame& game) {
 void step(void* data) {
   PageGame& game = *static_cast<PageGame*>(data);
   const double start = emscripten_get_now();
+  const double refresh = refresh_time_ms(start);
   const double ticks_per_ms = game.loop->ticks_per_second() / 1000.0;
-  game.pacing.called_at(start);
-  game.loop->run_frames_early(static_cast<std::int64_t>(game.pacing.early_ms() * ticks_per_ms));
+  game.pacing.called_at(refresh);
   const Frame before = game.loop->world().frame();
   game.loop->add_backs(game.history->take());
+  // Frames are taken as due at the refresh's time, not at this call's, which the page's other
+  // work delays by a varying amount.
+  const double into_refresh = emscripten_get_now() - refresh;
+  game.loop->run_frames_early(
+      static_cast<std::int64_t>((game.pacing.early_ms() - into_refresh) * ticks_per_ms));
   const bool going = game.loop->step();
   if (game.loop->world().frame() != before) {
-    game.pacing.frame_ran(game.loop->ticks_until_next() / ticks_per_ms, 1000.0 / kFramesPerSecond);
+    // From the refresh's time too; none when the next frame is due already.
+    const std::uint64_t until_next = game.loop->ticks_until_next();
+    const double from_refresh =
+        until_next == 0 ? 0 : until_next / ticks_per_ms + (emscripten_get_now() - refresh);
+    game.pacing.frame_ran(from_refresh, 1000.0 / kFramesPerSecond);
   }
   record_step(emscripten_get_now() - start, game.loop->world().frame());
   if (!going) end_game(game);
