@@ -4,6 +4,7 @@
 // slowed down six times. Prints figures; asserts nothing.
 //   node bench/web/web_bench.js --site build-web/site [--seconds 120] [--runs 5]
 //                               [--parts startup,transfer,frames]
+//                               [--rates 1,6] [--screens title,explore]   (the frame-time runs)
 'use strict';
 const os = require('os');
 const path = require('path');
@@ -251,9 +252,11 @@ function exploreScript(seconds) {
     console.log('| screen | measure | count | within 34 ms | median | 99 % | worst | game speed |');
     console.log('|---|---|---:|---:|---:|---:|---:|---:|');
     const served = await serve(args.site, { gzip: true });
-    for (const rate of [1, 6]) {
-      await frameTimes(browser, served, 'title', null, rate);
-      await frameTimes(browser, served, 'music explore', exploreScript(seconds), rate);
+    const rates = (args.rates || '1,6').split(',').map(Number);
+    const screens = new Set((args.screens || 'title,explore').split(','));
+    for (const rate of rates) {
+      if (screens.has('title')) await frameTimes(browser, served, 'title', null, rate);
+      if (screens.has('explore')) await frameTimes(browser, served, 'music explore', exploreScript(seconds), rate);
     }
     await served.stop();
     for (const line of histograms) console.log(line);
