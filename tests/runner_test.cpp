@@ -6,6 +6,7 @@
 #include "runner/json_trace.h"
 #include "runner/options.h"
 #include "runner/script.h"
+#include "runner/user_message.h"
 
 namespace kenali::runner {
 namespace {
@@ -58,6 +59,21 @@ TEST(Options, BadOptionsGetOneMessageNamingTheOption) {
     const auto parsed = parse(c.args);
     EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
   }
+}
+
+TEST(UserMessage, WhateverWasTypedStaysOneLineOfBoundedLength) {
+  const struct {
+    std::string message;
+    std::string line;
+  } cases[] = {
+      {"--frames: not a number", "kenali: --frames: not a number"},
+      {"--frames: '12\n\x1b[2J'", "kenali: --frames: '12??[2J'"},
+      {std::string("a\0b\x7f\tc", 6), "kenali: a?b??c"},
+      {"kata: \xc3\xa9", "kenali: kata: \xc3\xa9"},  // UTF-8 passes through
+      {std::string(1000, 'x'), "kenali: " + std::string(1000, 'x')},
+      {std::string(5000, 'x'), "kenali: " + std::string(1000, 'x') + "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(user_message_line(c.message), c.line);
 }
 
 TEST(Options, StoreBaseFromTheEnvironmentIsCheckedAndTheOptionWins) {

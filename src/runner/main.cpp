@@ -12,6 +12,7 @@
 #include "runner/options.h"
 #include "runner/script.h"
 #include "runner/settings_file.h"
+#include "runner/user_message.h"
 #include "runner/window/offscreen_photographer.h"
 #include "runner/window/window_game.h"
 
@@ -21,15 +22,9 @@ constexpr const char* kVersion = "1.0.0";
 
 const char* environment(std::string_view name) { return std::getenv(std::string(name).c_str()); }
 
-// One line on standard error, whatever the user typed: control characters show as '?', and
-// a very long value is cut short.
+// One line on standard error.
 void say(const std::string& message) {
-  constexpr std::size_t kLongest = 1000;
-  std::string line = "kenali: ";
-  for (char c : std::string_view(message).substr(0, kLongest)) {
-    line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
-  }
-  if (message.size() > kLongest) line += "...";
+  std::string line = kenali::runner::user_message_line(message);
   line.push_back('\n');
   std::fputs(line.c_str(), stderr);
 }

@@ -18,6 +18,7 @@
 #include "platform/web/sound_unlock.h"
 #include "runner/json_trace.h"
 #include "runner/page_query.h"
+#include "runner/user_message.h"
 #include "runner/web/page_stats.h"
 #include "runner/web/refresh_pacing.h"
 #include "runner/window/game_loop.h"
@@ -69,17 +70,8 @@ EM_JS(void, show_ended_page, (), {
 });
 // clang-format on
 
-// One line on the console, whatever the user typed: control characters show as '?', and a
-// very long value is cut short.
-void say(const std::string& message) {
-  constexpr std::size_t kLongest = 1000;
-  std::string line = "kenali: ";
-  for (char c : std::string_view(message).substr(0, kLongest)) {
-    line.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
-  }
-  if (message.size() > kLongest) line += "...";
-  console_log(line);
-}
+// One line on the console.
+void say(const std::string& message) { console_log(runner::user_message_line(message)); }
 
 std::uint64_t seed_from_clock() {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
