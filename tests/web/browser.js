@@ -7,13 +7,14 @@ const puppeteer = require(path.join(__dirname, 'node_modules', 'puppeteer-core')
 
 const chromium = process.env.KENALI_CHROMIUM || '/usr/bin/chromium';
 
-function launch() {
+// With { ownSoundPolicy: true } the browser keeps its own rule that sound waits for a gesture.
+function launch({ ownSoundPolicy = false } = {}) {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
     // Root in CI has no sandbox; a scripted run has no real gesture, so sound may start anyway,
     // as it would after the child's first tap; WebGL runs on the software rasteriser.
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required',
+    args: ['--no-sandbox', ...(ownSoundPolicy ? [] : ['--autoplay-policy=no-user-gesture-required']),
            '--enable-unsafe-swiftshader', '--window-size=1280,800'],
     defaultViewport: { width: 1280, height: 800 },
   });

@@ -427,6 +427,37 @@ async function touchCase(browser, site) {
   }
 }
 
+// Under the browser's own rule that sound waits for a gesture: the page's sound output waits
+// until the child's first tap, the start button, and plays from then on.
+async function soundUnlockCase(site) {
+  const title = 'sound: silent until the first tap, which unlocks it';
+  const browser = await launch({ ownSoundPolicy: true });
+  try {
+    const page = await browser.newPage();
+    const log = new PageLog(page);
+    await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'load' });
+    await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+    const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    const before = await state();
+    const from = log.mark();
+    const [x, y] = await placeOf(page, log, 'start_button');
+    await page.mouse.click(x, y);
+    await log.wait((l) => l.includes('"event":"screen","screen":"rm_main"'), 20, 'rm_main', from);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+      .catch(() => {});
+    const after = await state();
+    if (before !== 'suspended' || after !== 'running') {
+      fail(title, `the sound output was ${before} before the tap and ${after} after it`);
+    } else {
+      pass(title, 'suspended before the start button, running after it');
+    }
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    await browser.close();
+  }
+}
+
 // The language button's choice is kept in the page's local storage for the next visit, as the
 // settings file keeps it for the desktop game; a scripted page neither reads nor writes it.
 async function languageCases(browser, site) {
@@ -550,6 +581,7 @@ const cases = {
     await backCases(browser, site);
     await touchCase(browser, site);
   },
+  sound: async (browser, site) => soundUnlockCase(site),
   manifest: manifestCases,
   language: languageCases,
 };
