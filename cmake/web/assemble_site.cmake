@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/pictures)
 foreach(file kenali.js kenali.wasm kenali.data)
   file(COPY_FILE ${BUILD}/${file} ${SITE}/${file})
 endforeach()
-foreach(file index.html manifest.webmanifest)
+foreach(file index.html page.js page.css manifest.webmanifest)
   file(COPY_FILE ${page}/${file} ${SITE}/${file})
 endforeach()
 # The page's own picture once a game has ended: the title's pictures and the start button.

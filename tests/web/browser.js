@@ -25,15 +25,38 @@ function query(params) {
   return params.map(([k, v]) => `${encodeURIComponent(k)}=${encodeURIComponent(v)}`).join('&');
 }
 
-// What one page logs, kept in order, with a way to wait for a line.
+// Every breach of the page's Content-Security-Policy in any page of the run, as
+// 'address: what was refused'; the run fails if there is one.
+const policyViolations = [];
+
+// Said by the browser once, at every load: a meta tag cannot set frame-ancestors (a host's
+// header can), so this is no breach.
+const metaFrameAncestors = /frame-ancestors' is ignored when delivered via a <meta> element/;
+
+// Tells the page's test listener of a breach, in a line the log keeps apart.
+const violationMark = 'kenali-test: policy violation: ';
+function reportViolations() {
+  document.addEventListener('securitypolicyviolation', (event) => {
+    console.error(`kenali-test: policy violation: ${event.violatedDirective} refused ` +
+                  `${event.blockedURI || 'inline'} (${event.sourceFile || 'page'}:${event.lineNumber})`);
+  });
+}
+
+// What one page logs, kept in order, with a way to wait for a line. Breaches of the page's
+// policy (its own reports, and the browser's "Refused to ..." lines) go to policyViolations.
+// Await `ready` before the page is loaded.
 class PageLog {
   constructor(page) {
     this.lines = [];
     this.errors = [];
     this.waiters = [];
+    this.ready = page.evaluateOnNewDocument(reportViolations);
     page.on('console', (message) => {
-      if (message.type() === 'log' || message.type() === 'info') this.add(message.text());
-      else if (message.type() === 'error') this.errors.push(message.text());
+      const text = message.text();
+      if (message.type() === 'log' || message.type() === 'info') this.add(text);
+      else if (text.startsWith(violationMark) || /^Refused to /.test(text)) {
+        policyViolations.push(`${page.url()}: ${text.replace(violationMark, '')}`);
+      } else if (message.type() === 'error' && !metaFrameAncestors.test(text)) this.errors.push(text);
     });
     page.on('pageerror', (error) => {
       this.errors.push(`uncaught: ${error.message}`);
@@ -81,8 +104,9 @@ class PageLog {
 async function open(context, base, params) {
   const page = await context.newPage();
   const log = new PageLog(page);
+  await log.ready;
   await page.goto(`${base}?${query(params)}`, { waitUntil: 'load' });
   return { page, log };
 }
 
-module.exports = { launch, open, query, PageLog };
+module.exports = { launch, open, query, PageLog, policyViolations };

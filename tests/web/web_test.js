@@ -7,7 +7,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, open, PageLog } = require('./browser');
+const { launch, open, PageLog, policyViolations } = require('./browser');
 const { serve } = require('./site_server');
 const { checkManifest } = require('./manifest_check');
 
@@ -182,7 +182,7 @@ function siteFiles(root, under = '') {
 }
 
 // The files every version of the site has.
-const gameFiles = ['index.html', 'kenali.js', 'kenali.wasm', 'kenali.data', 'manifest.webmanifest',
+const gameFiles = ['index.html', 'page.js', 'page.css', 'kenali.js', 'kenali.wasm', 'kenali.data', 'manifest.webmanifest',
                    'icons/icon-192.png', 'icons/icon-512.png'];
 
 // What the page's caches hold: cache name -> paths stored.
@@ -410,6 +410,7 @@ async function touchCase(browser, site) {
     const page = await context.newPage();
     await page.setViewport({ width: 1280, height: 800, hasTouch: true, isMobile: true });
     const log = new PageLog(page);
+    await log.ready;
     await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'load' });
     await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
     const from = log.mark();
@@ -435,6 +436,7 @@ async function soundUnlockCase(site) {
   try {
     const page = await browser.newPage();
     const log = new PageLog(page);
+    await log.ready;
     await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'load' });
     await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
     const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
@@ -568,6 +570,48 @@ async function manifestCases(browser, site) {
   }
 }
 
+// The page's Content-Security-Policy: the one its meta tag gives, in force (a script the test
+// slips in is refused, and reported as every breach in the run is), and no page of the run
+// breached it (checked at the end, after every case).
+const pagePolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+  "object-src 'none'; base-uri 'none'; frame-ancestors 'none'";
+
+async function policyCases(browser, site) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, log } = await open(context, site.url, [['trace', '1'], ['seed', '2']]);
+    await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+    const given = await page.evaluate(() => {
+      const meta = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
+      return meta ? meta.content : null;
+    });
+    if (given === pagePolicy) pass('policy: the page gives the policy in its meta tag');
+    else fail('policy: the page gives the policy in its meta tag', `it gives ${JSON.stringify(given)}`);
+
+    const before = policyViolations.length;
+    const ran = await page.evaluate(() => new Promise((done) => {
+      const script = document.createElement('script');
+      script.textContent = 'window.kenaliSlippedIn = true;';
+      document.body.appendChild(script);
+      const box = document.createElement('div');
+      box.setAttribute('style', 'color: red');
+      document.body.appendChild(box);
+      setTimeout(() => done(window.kenaliSlippedIn === true || box.style.color === 'red'), 500);
+    }));
+    const caught = policyViolations.splice(before);
+    const title = 'policy: an inline script and style slipped in are refused and reported';
+    if (ran) fail(title, 'the slipped-in script or style took effect');
+    else if (!caught.some((v) => /script-src/.test(v)) || !caught.some((v) => /style-src/.test(v))) {
+      fail(title, `the reports were ${JSON.stringify(caught)}`);
+    } else pass(title, `${caught.length} reports`);
+    await page.close();
+  } catch (error) {
+    fail('policy', error.message);
+  } finally {
+    await context.close();
+  }
+}
+
 // Each case serves the site itself where it must stop the server or change the files.
 const cases = {
   trace: traceCases,
@@ -584,6 +628,7 @@ const cases = {
   sound: async (browser, site) => soundUnlockCase(site),
   manifest: manifestCases,
   language: languageCases,
+  policy: policyCases,
 };
 
 (async () => {
@@ -603,6 +648,9 @@ const cases = {
     await site.stop();
     await browser.close();
   }
+  const breaches = 'policy: no page of the run breached its Content-Security-Policy';
+  if (policyViolations.length) fail(breaches, policyViolations.slice(0, 5).join(' | '));
+  else pass(breaches);
   console.log(`web: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })().catch((error) => {

@@ -1,0 +1,28 @@
+// The page around the game: the Module object kenali.js starts from, the picture shown once a
+// game has ended, and the offline copy. Loaded before kenali.js, which reads Module.
+"use strict";
+var Module = {
+  canvas: document.getElementById("canvas"),
+  // The page's sound output, made while the game downloads rather than when it starts; SDL
+  // plays through it. It stays silent until the first tap resumes it.
+  SDL2: { audioContext: window.AudioContext ? new AudioContext() : undefined },
+  // The game quit (Back on the title screen): a tap starts a new one.
+  kenaliEnded: function () {
+    Module.canvas.style.display = "none";
+    var ended = document.getElementById("ended");
+    ended.classList.add("shown");
+    ended.addEventListener("click", function () { location.reload(); });
+  },
+};
+// A long press or a right click on the game is a tap, not the browser's menu.
+Module.canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+if ("serviceWorker" in navigator) {
+  window.addEventListener("load", function () {
+    // Asked at every visit whether the host has a new version; offline, the stored one plays.
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).then(function (registration) {
+      return registration.update().catch(function () {});
+    }).catch(function (error) {
+      console.warn("kenali: no offline copy (" + error + ")");
+    });
+  });
+}
