@@ -1,11 +1,26 @@
 // The page around the game: the Module object kenali.js starts from, the picture shown once a
 // game has ended, and the offline copy. Loaded before kenali.js, which reads Module.
 "use strict";
+
+// The page's sound output, made while the game downloads rather than when it starts; SDL
+// plays through it. It stays silent until the first tap resumes it. Where the browser cannot
+// make one (no sound device, or sound turned off by a policy), the game plays silently, as in
+// a browser without Web Audio: SDL is shown no constructor either, so that it does not try
+// again from inside the game and stop it, and the game says once that it plays silently.
+function soundOutput() {
+  if (!window.AudioContext) return undefined;
+  try {
+    return new AudioContext();
+  } catch (error) {
+    window.AudioContext = undefined;
+    window.webkitAudioContext = undefined;
+    return undefined;
+  }
+}
+
 var Module = {
   canvas: document.getElementById("canvas"),
-  // The page's sound output, made while the game downloads rather than when it starts; SDL
-  // plays through it. It stays silent until the first tap resumes it.
-  SDL2: { audioContext: window.AudioContext ? new AudioContext() : undefined },
+  SDL2: { audioContext: soundOutput() },
   // The game quit (Back on the title screen): a tap starts a new one.
   kenaliEnded: function () {
     Module.canvas.style.display = "none";

@@ -49,11 +49,13 @@ class PageLog {
   constructor(page) {
     this.lines = [];
     this.errors = [];
+    this.warnings = [];  // the game's own `kenali: ` lines on its error output
     this.waiters = [];
     this.ready = page.evaluateOnNewDocument(reportViolations);
     page.on('console', (message) => {
       const text = message.text();
       if (message.type() === 'log' || message.type() === 'info') this.add(text);
+      else if (message.type() === 'warn' && text.startsWith('kenali: ')) this.warnings.push(text);
       else if (text.startsWith(violationMark) || /^Refused to /.test(text)) {
         policyViolations.push(`${page.url()}: ${text.replace(violationMark, '')}`);
       } else if (message.type() === 'error' && !metaFrameAncestors.test(text)) this.errors.push(text);

@@ -460,6 +460,49 @@ async function soundUnlockCase(site) {
   }
 }
 
+// A page that cannot make its sound output plays silently, whether the browser has no Web Audio
+// or its constructor throws (no sound device, sound refused by a policy): the title comes, a
+// tap goes on to the main menu, one `kenali: ` line says why there is no sound, and the offline
+// copy is still made.
+const soundless = [
+  ['no Web Audio', () => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  }],
+  ['a Web Audio constructor that throws', () => {
+    window.AudioContext = function AudioContext() { throw new DOMException('no sound device', 'NotSupportedError'); };
+  }],
+];
+
+async function soundlessCases(browser, site) {
+  for (const [what, take] of soundless) {
+    const title = `sound: with ${what} the game plays silently`;
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(take);
+      const log = new PageLog(page);
+      await log.ready;
+      await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'load' });
+      await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+      const from = log.mark();
+      await page.mouse.click(...(await placeOf(page, log, 'start_button')));
+      await log.wait((l) => l.includes('"event":"screen","screen":"rm_main"'), 20, 'rm_main', from);
+      const worker = await Promise.race([installed(page), new Promise((done) => setTimeout(() => done('none within 20 s'), 20000))]);
+      const uncaught = log.errors.filter((e) => e.startsWith('uncaught'));
+      const said = [...log.diagnostics(), ...log.warnings].filter((l) => /sound/.test(l));
+      if (uncaught.length) fail(title, uncaught.join(' | '));
+      else if (said.length !== 1) fail(title, `${said.length} lines about the sound: ${said.join(' | ')}`);
+      else if (worker !== 'activated' && worker !== 'activating') fail(title, `the service worker is ${worker}`);
+      else pass(title, said[0]);
+    } catch (error) {
+      fail(title, error.message);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 // The language button's choice is kept in the page's local storage for the next visit, as the
 // settings file keeps it for the desktop game; a scripted page neither reads nor writes it.
 async function languageCases(browser, site) {
@@ -625,7 +668,10 @@ const cases = {
     await backCases(browser, site);
     await touchCase(browser, site);
   },
-  sound: async (browser, site) => soundUnlockCase(site),
+  sound: async (browser, site) => {
+    await soundUnlockCase(site);
+    await soundlessCases(browser, site);
+  },
   manifest: manifestCases,
   language: languageCases,
   policy: policyCases,
