@@ -105,12 +105,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<SettingsFile> settings;
   if (!options.headless && options.script.empty()) {
     if (const auto file = settings_path(environment("XDG_CONFIG_HOME"), environment("HOME"))) {
-      settings = std::make_unique<SettingsFile>(*file);
+      settings = std::make_unique<SettingsFile>(*file, say);
       if (!options.language) {
         const RememberedLanguage remembered = read_language(*file);
         if (!remembered.warning.empty()) say(remembered.warning);
         options.language = remembered.language;
       }
+    } else {
+      say(std::string(kNoSettingsFolder));
     }
   }
 

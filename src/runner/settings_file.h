@@ -1,11 +1,15 @@
-// The player's settings between runs: a small file in the user's configuration folder.
-// Only the language is kept. The file is always rewritten whole, under a new name first and
-// then renamed over the old one, so that a crash leaves the old file or the new one, never half.
+// The player's settings between runs: a small file of key=value lines in the user's
+// configuration folder. Each setting of the game owns its key; a change rewrites only that
+// key's line and keeps every other line (comments, settings of other versions) as it was.
+// The file is replaced whole and atomically (runner/kept_file.h).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/language.h"
 #include "core/services.h"
@@ -16,28 +20,56 @@ namespace kenali::runner {
 // or not an absolute path; nullopt when there is no home folder either. Either may be null.
 std::optional<std::filesystem::path> settings_path(const char* xdg_config_home, const char* home);
 
+// Said when settings_path has no answer.
+inline constexpr std::string_view kNoSettingsFolder =
+    "neither XDG_CONFIG_HOME nor HOME is set, so there is no folder to keep settings in: a "
+    "language chosen on the title screen lasts until the game ends";
+
+struct Setting {
+  std::string key;
+  std::string value;
+};
+
+struct ReadSettings {
+  std::vector<Setting> settings;  // the key=value lines, in file order
+  std::string problem;  // why the file cannot be used (then there are no settings); or empty
+  bool damaged = false;  // the problem is the file's contents, which the next change replaces
+};
+
+// A missing file is no problem: a first start has none.
+ReadSettings read_settings(const std::filesystem::path& file);
+
+// The value of the last line with that key.
+std::optional<std::string> find_setting(const ReadSettings& read, std::string_view key);
+
+// Sets key=value: the first line of that key gets the new value (later ones go), or the line
+// is added at the end; every other line stays as it was, in order. A file damaged beyond its
+// lines (too large, not text) is started afresh; lines that are not key=value are dropped.
+// Folders are made as needed. Empty on success, else what went wrong; the file is then as it
+// was. A key is a word without '=', a value one line.
+std::string write_setting(const std::filesystem::path& file, std::string_view key,
+                          std::string_view value);
+
 struct RememberedLanguage {
   Language language = Language::indonesian;
   std::string warning;  // why Indonesian was taken instead of a remembered choice; or empty
 };
 
-// A missing, unreadable or damaged file gives Indonesian and one warning.
+// No file: Indonesian, silently. An unreadable or damaged file: Indonesian and one warning.
 RememberedLanguage read_language(const std::filesystem::path& file);
 
-// Empty on success, else what went wrong; the old file is then left as it was.
 std::string write_language(const std::filesystem::path& file, Language language);
 
-// Remembers each switch in the file; a failure is reported on standard error, the game goes on.
+// Remembers each switch in the file; a failure is said (one line), and the game goes on.
 class SettingsFile final : public LanguageMemory {
  public:
-  explicit SettingsFile(std::filesystem::path file) : file_(std::move(file)) {}
+  using Say = std::function<void(const std::string&)>;
+  SettingsFile(std::filesystem::path file, Say say) : file_(std::move(file)), say_(std::move(say)) {}
   void remember(Language language) override;
 
  private:
   std::filesystem::path file_;
+  Say say_;
 };
-
-// The temporary name the new file is written under before it replaces the old one.
-std::filesystem::path new_settings_path(const std::filesystem::path& file);
 
 }  // namespace kenali::runner

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A game in a window starts in the language kept in the player's settings file, says once when
-# the file is missing or damaged, and lets --language and KENALI_LANGUAGE win over it; scripted
-# runs never read it. The language shows on the title screen's language button. A real click on
+# A game in a window starts in the language kept in the player's settings file, says nothing
+# when there is none yet (a first start), says once when it is damaged, is not a regular file
+# (a FIFO would have held the game before its window) or has no folder to live in, and lets
+# --language and KENALI_LANGUAGE win over it; scripted runs never read it. The language shows on the title screen's language button. A real click on
 # the button (through XTest, when libXtst is there) switches and writes the file.
 # Usage: language_window_test.sh KENALI PNG_CHECK        Exits 77 (skipped) without Xvfb.
 set -uo pipefail
@@ -31,7 +32,7 @@ spoken() {  # PICTURE: prints id or en
 check() {
   local name=$1 expected=$2 pattern=$3
   shift 4
-  "$kenali" --frames 3 --screenshot "2:$work/$name.png" "$@" >/dev/null 2>"$work/err" ||
+  timeout 60 "$kenali" --frames 3 --screenshot "2:$work/$name.png" "$@" >/dev/null 2>"$work/err" ||
     { fail "$name: kenali exited $?"; cat "$work/err"; return; }
   local got
   got=$(spoken "$work/$name.png")
@@ -43,7 +44,7 @@ check() {
   fi
 }
 
-check missing id "no settings file" --
+check missing id "" --
 [ ! -e "$settings" ] || fail "starting wrote a settings file"
 mkdir -p "$(dirname "$settings")"
 printf 'language=en\n' >"$settings"
@@ -54,6 +55,11 @@ printf '# no input\n' >"$work/no_input.script"
 check scripted_run_ignores_it id "" -- --script "$work/no_input.script"
 printf 'language=fr\n' >"$settings"
 check damaged id "damaged" --
+rm "$settings" && mkfifo "$settings"
+check fifo id "not a regular file.*speaking Indonesian" --
+[ -p "$settings" ] || fail "fifo: the FIFO was replaced"
+rm "$settings"
+XDG_CONFIG_HOME='' HOME='' check no_home id "neither XDG_CONFIG_HOME nor HOME is set" --
 printf '\x00\x01garbage' >"$settings"
 check garbage id "damaged" --
 
@@ -75,7 +81,8 @@ if [ "${SDL_VIDEODRIVER:-}" != "dummy" ]; then
     grep -q '"event":"sound","asset":"halo"' "$work/click.jsonl" || fail "click: no greeting"
     [ "$(grep -c '^language=' "$settings")" = 1 ] && grep -qx 'language=en' "$settings" ||
       { fail "click: the settings file was not rewritten:"; cat "$settings"; }
-    [ ! -e "$settings.new" ] || fail "click: the new file was left beside the settings"
+    [ "$(ls -A "$(dirname "$settings")")" = settings ] ||
+      fail "click: files left beside the settings: $(ls -A "$(dirname "$settings")")"
     check after_click en "" --
   fi
 fi
