@@ -51,11 +51,15 @@ expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
 KENALI_STORE_BASE="ftp://x.org" expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
 KENALI_STORE_BASE="" expect 0 "" -- --headless --frames 1
 "$kenali" --help | grep -q -- "--parental-lock" || { echo "FAIL: --help does not mention --parental-lock"; failures=$((failures + 1)); }
-# The lock from the environment: a 30-frame press opens nothing, a 60-frame one the page.
-printf '5 press promo_button:1\n35 release\n40 press promo_button:2\n100 release\n' >"$work/hold.script"
-KENALI_PARENTAL_LOCK=1 expect 0 "" -- --headless --frames 110 --script "$work/hold.script" --trace "$work/lock.jsonl"
-[ "$(grep -c '"event":"url"' "$work/lock.jsonl")" = 1 ] && grep -q '"frame":100,"event":"url".*kitebridge' "$work/lock.jsonl" ||
-  { echo "FAIL: KENALI_PARENTAL_LOCK=1 did not lock the store links"; failures=$((failures + 1)); }
+# The lock from the environment: a store icon opens the grown-ups' gate, and its page opens at
+# the last key of the gate's answer (the trace of the first run says what the answer is).
+printf '5 tap promo_button:2\n' >"$work/lock.script"
+KENALI_PARENTAL_LOCK=1 expect 0 "" -- --headless --seed 3 --frames 8 --script "$work/lock.script" --trace "$work/lock.jsonl"
+answer=$(sed -n 's/.*"event":"gate".*"answer":\([0-9]*\).*/\1/p' "$work/lock.jsonl")
+printf '10 tap gate_answer:%s\n12 tap gate_answer:%s\n' "${answer:0:1}" "${answer:1:1}" >>"$work/lock.script"
+KENALI_PARENTAL_LOCK=1 expect 0 "" -- --headless --seed 3 --frames 20 --script "$work/lock.script" --trace "$work/lock.jsonl"
+[ "$(grep -c '"event":"url"' "$work/lock.jsonl")" = 1 ] && grep -q '"frame":12,"event":"url".*kitebridge' "$work/lock.jsonl" ||
+  { echo "FAIL: KENALI_PARENTAL_LOCK=1 did not put the store links behind the gate"; failures=$((failures + 1)); }
 KENALI_PARENTAL_LOCK=yes expect 2 "KENALI_PARENTAL_LOCK" -- --headless --frames 1
 KENALI_PARENTAL_LOCK=yes expect 0 "" -- --headless --frames 1 --parental-lock
 expect 0 "" -- --headless --frames 30 --language en

@@ -29,6 +29,14 @@ inline std::optional<int> fixed_length(std::string_view asset) {
   return 20;
 }
 
+// The choices a game asked to keep for the next run, in order.
+struct RecordedChoices final : LanguageMemory, LockMemory {
+  void remember(Language language) override { languages.push_back(language); }
+  void remember_lock(bool on) override { locks.push_back(on); }
+  std::vector<Language> languages;
+  std::vector<bool> locks;
+};
+
 class Game {
  public:
   explicit Game(std::set<std::string, std::less<>> failing = {}, std::uint64_t seed = 7,
@@ -38,7 +46,7 @@ class Game {
         random(seed),
         banner(display_height),
         screens(std::string(decor::kDefaultStoreBase), parental_lock),
-        world(screens, {sound, addresses, banner, random, &trace}, area) {
+        world(screens, {sound, addresses, banner, random, &trace, &memory, &memory}, area) {
     world.start(app::kFirstScreen);
   }
 
@@ -74,6 +82,7 @@ class Game {
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner;
   TraceRecorder trace;
+  RecordedChoices memory;
   screens::GameScreens screens;
   World world;
 };

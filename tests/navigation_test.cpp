@@ -1,6 +1,8 @@
 // Screens and navigation: taps lead down the tree, Back one level up, sounds stopped where due.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/catalogue.h"
 #include "game_fixture.h"
 
@@ -137,7 +139,9 @@ TEST(Navigation, EachScreenHasExactlyOneBackRuleAndCarriersStandOnIt) {
       EXPECT_EQ(game.world.screen(), screen.back_to) << screen.id;
     }
   }
-  EXPECT_EQ(app::screen_table().size(), 26u);
+  const auto child_screens = std::count_if(app::screen_table().begin(), app::screen_table().end(),
+                                           [](const auto& screen) { return !screen.grown_ups; });
+  EXPECT_EQ(child_screens, 26);
 }
 
 TEST(Explore, EveryPictureSpeaksItsOwnNameAndChangesNothingElse) {

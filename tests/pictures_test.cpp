@@ -41,21 +41,23 @@ TEST(Pictures, EveryPictureOnEveryScreenRendersAtItsDrawnSize) {
       if (!instance->picture.name.empty()) used.emplace(instance->picture.name, instance->picture);
     }
   }
-  // What only input brings: the stars of a right answer, and the lock's ring while held.
+  // What only input brings: the stars of a right answer, and the corner's lock switched on.
   testing::Game quiz;
   quiz.open("laut", "tebak");
   quiz.run(1);
   quiz.tap("answer_button:" +
            std::string(content::item(*content::find_category("laut"), quiz.world.score()).key));
-  testing::Game locked({}, 7, 800, {}, testing::fixed_length, /*parental_lock=*/true);
-  locked.press("promo_button:1");
-  locked.run(10);
-  for (const testing::Game* game : {&quiz, &locked}) {
+  testing::Game corner;
+  corner.world.go_to(app::kParentsCorner);
+  corner.run(1);
+  corner.tap("lock_switch");
+  for (const testing::Game* game : {&quiz, &corner}) {
     for (const auto& instance : game->world.instances()) {
       if (!instance->picture.name.empty()) used.emplace(instance->picture.name, instance->picture);
     }
   }
-  for (const char* name : {"ui/star", "ui/lock_ring", "ui/lock_bead", "ui/repeat_button"}) {
+  for (const char* name : {"ui/star", "ui/corner_lock_on", "ui/corner_lock_off", "ui/repeat_button",
+                           "ui/digit_plus", "ui/digit_equals", "ui/parents_button"}) {
     EXPECT_TRUE(used.contains(name)) << name;
   }
   EXPECT_GE(used.size(), 72u + 20u);

@@ -1,7 +1,9 @@
 // Keeps trace events in memory, for tests to query.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/trace.h"
@@ -13,6 +15,14 @@ struct Recorded {
   std::string event;
   std::string text;   // the first string field: screen, asset, object or address
   double number = 0;  // the "value" field of global events
+  std::vector<std::pair<std::string, std::int64_t>> integers;  // every whole-number field
+
+  std::optional<std::int64_t> integer(std::string_view name) const {
+    for (const auto& [field, value] : integers) {
+      if (field == name) return value;
+    }
+    return std::nullopt;
+  }
 };
 
 class TraceRecorder final : public TraceSink {
@@ -25,6 +35,7 @@ class TraceRecorder final : public TraceSink {
       }
       const auto* number = std::get_if<std::int64_t>(&field.value);
       if (field.name == "value" && number) r.number = static_cast<double>(*number);
+      if (number) r.integers.emplace_back(std::string(field.name), *number);
     }
     events.push_back(std::move(r));
   }

@@ -49,6 +49,10 @@ inline constexpr std::array<Spot, 4> kPromoSpots{
 // In the top right corner, clear of the title frame's right end (x 1090).
 inline constexpr Spot kLanguageButtonSpot{1190, 90};
 inline constexpr double kLanguageButtonSize = 130;
+// The grown-ups' button, small, in the top left corner: clear of the title frame's left end
+// (x 190), of the start button and of the store icons below.
+inline constexpr Spot kParentsButtonSpot{90, 90};
+inline constexpr double kParentsButtonSize = 100;
 
 // Main menu: the six category buttons in catalogue order, three to a row.
 inline constexpr double kCategoryButtonSize = 280;

@@ -43,6 +43,11 @@ std::vector<ScreenInfo> build_table() {
     table.push_back({c.quiz_screen, ScreenKind::quiz, &c, c.menu_screen, true,
                      {carriers.quiz, ""}});
   }
+  // The grown-ups' screens: Back on the gate closes it, Back on the corner leads to the title.
+  table.push_back({kGate, ScreenKind::gate, nullptr, kFirstScreen, false, {"gate_answer:0", ""},
+                   true});
+  table.push_back({kParentsCorner, ScreenKind::parents_corner, nullptr, kFirstScreen, false,
+                   {"home_button", ""}, true});
   return table;
 }
 
@@ -58,6 +63,14 @@ const ScreenInfo* find_screen(std::string_view id) {
     if (screen.id == id) return &screen;
   }
   return nullptr;
+}
+
+bool leads_to(const ScreenInfo& from, const ScreenInfo& to) {
+  if (to.back_to == from.id || from.back_to == to.id) return true;
+  // Through the gate to the corner; the corner's home button and the gate, once passed or
+  // closed, lead to the title.
+  if (from.kind == ScreenKind::gate) return to.kind == ScreenKind::parents_corner;
+  return from.kind == ScreenKind::parents_corner && to.id == kFirstScreen;
 }
 
 }  // namespace kenali::app

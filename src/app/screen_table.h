@@ -1,4 +1,5 @@
-// The 26 screens: their place in the tree, their Back rule and the objects that carry it.
+// The 26 screens of the child's game and the grown-ups' screens beside them: their place in the
+// tree, their Back rule and the objects that carry it.
 #pragma once
 
 #include <array>
@@ -9,7 +10,16 @@
 
 namespace kenali::app {
 
-enum class ScreenKind { title, main_menu, category_menu, explore, automatic, quiz };
+enum class ScreenKind {
+  title,
+  main_menu,
+  category_menu,
+  explore,
+  automatic,
+  quiz,
+  gate,            // the grown-ups' gate, in front of the corner and the store links
+  parents_corner,  // the grown-ups' settings
+};
 
 struct ScreenInfo {
   std::string_view id;
@@ -18,6 +28,7 @@ struct ScreenInfo {
   std::string_view back_to;           // empty: Back quits the game
   bool back_stops_sounds;
   std::array<std::string_view, 2> back_carriers;  // object names; the second may be empty
+  bool grown_ups = false;  // behind the gate or the gate itself: no child's screen
 };
 
 std::span<const ScreenInfo> screen_table();
@@ -27,5 +38,11 @@ const ScreenInfo* find_screen(std::string_view id);
 
 inline constexpr std::string_view kFirstScreen = "utama";
 inline constexpr std::string_view kMainMenu = "rm_main";
+inline constexpr std::string_view kGate = "rm_gerbang";
+inline constexpr std::string_view kParentsCorner = "rm_orangtua";
+inline constexpr std::string_view kVoiceScreen = "rm_suara";
+
+// Whether a tap on `from` may lead to `to` (a step down the tree, or through the gate).
+bool leads_to(const ScreenInfo& from, const ScreenInfo& to);
 
 }  // namespace kenali::app

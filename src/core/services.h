@@ -39,6 +39,13 @@ class LanguageMemory {
   virtual void remember(Language language) = 0;
 };
 
+// Keeps the parents' lock on the store links (on or off) for the next run.
+class LockMemory {
+ public:
+  virtual ~LockMemory() = default;
+  virtual void remember_lock(bool on) = 0;
+};
+
 class AddressOpener {
  public:
   virtual ~AddressOpener() = default;

@@ -306,6 +306,11 @@ void World::switch_language(Language language) {
   if (services_.language_memory) services_.language_memory->remember(language);
 }
 
+void World::remember_lock(bool on) {
+  trace("parental_lock", {{"value", on}});
+  if (services_.lock_memory) services_.lock_memory->remember_lock(on);
+}
+
 void World::hold_input_while_playing(std::string_view asset) { hold_sound_ = std::string(asset); }
 
 bool World::input_held() {

@@ -45,6 +45,7 @@ struct Services {
   RandomSource& random;
   TraceSink* trace = nullptr;                 // may be null
   LanguageMemory* language_memory = nullptr;  // null: a switch lasts for this run only
+  LockMemory* lock_memory = nullptr;          // null: the lock's setting lasts for this run only
 };
 
 struct ScreenArea {
@@ -118,6 +119,8 @@ class World {
   void set_language(Language language);
   // A player's switch: also traced and remembered.
   void switch_language(Language language);
+  // A grown-up turned the parents' lock on the store links on or off: traced and remembered.
+  void remember_lock(bool on);
 
  private:
   bool leaving() const { return !pending_screen_.empty() || quit_; }

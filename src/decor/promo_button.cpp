@@ -53,42 +53,27 @@ std::optional<std::string> valid_store_base(std::string_view address) {
   return std::string(address);
 }
 
-PromoButton::PromoButton(int number, std::string_view picture, std::string address, bool locked)
+PromoButton::PromoButton(int number, std::string_view picture, std::string address,
+                         app::GrownUps& grown_ups)
     : ScreenObject("promo_button", std::to_string(number),
                    {std::string(picture), app::kPromoSize, app::kPromoSize}),
       address_(std::move(address)),
-      locked_(locked) {}
+      grown_ups_(grown_ups) {}
 
 void PromoButton::tapped(World& world) {
-  if (!locked_) {
+  if (grown_ups_.store_lock()) {
+    grown_ups_.gate_to_store(world, address_);
+  } else {
     world.open_address(address_);
-    return;
   }
-  held_frames_ = 0;
-  ring_.show(world, x, y);
 }
 
-void PromoButton::per_frame(World& world) {
-  if (held_frames_ < 0) return;
-  if (++held_frames_ < kLockHoldFrames) {
-    ring_.fill(world, static_cast<double>(held_frames_) / kLockHoldFrames);
-    return;
-  }
-  let_go(world);
-  world.open_address(address_);
-}
-
-void PromoButton::let_go(World& world) {
-  held_frames_ = -1;
-  ring_.hide(world);
-}
-
-void place_promo_buttons(World& world, std::string_view store_base, bool locked) {
+void place_promo_buttons(World& world, std::string_view store_base, app::GrownUps& grown_ups) {
   for (std::size_t i = 0; i < kPromos.size(); ++i) {
     std::string address =
         std::string(store_base) + std::string(kStoreDetailsPath) + std::string(kPromos[i].package_id);
     world.create(std::make_unique<PromoButton>(static_cast<int>(i + 1), kPromos[i].picture,
-                                               std::move(address), locked),
+                                               std::move(address), grown_ups),
                  app::kPromoSpots[i].x, app::kPromoSpots[i].y);
   }
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/grown_ups.h"
 #include "app/screen_object.h"
 #include "core/picture.h"
-#include "decor/hold_ring.h"
 
 namespace kenali::decor {
 
@@ -18,30 +18,21 @@ inline constexpr std::string_view kStoreDetailsPath = "/store/apps/details?id=";
 // (no port, path, query, fragment, user, spaces or control characters); otherwise nullopt.
 std::optional<std::string> valid_store_base(std::string_view address);
 
-// Under the parents' lock, an icon must be held this long before its page opens.
-inline constexpr int kLockHoldFrames = 2 * kFramesPerSecond;
-
-// A store icon. It opens its page when pressed; under the parents' lock, only once it has been
-// held for kLockHoldFrames, a ring filling around it meanwhile. A shorter press, or a finger
-// that slides off it, opens nothing.
+// A store icon. It opens its page when pressed; under the parents' lock, it opens the
+// grown-ups' gate, and the page opens once the gate is passed.
 class PromoButton final : public app::ScreenObject {
  public:
-  PromoButton(int number, std::string_view picture, std::string address, bool locked = false);
+  PromoButton(int number, std::string_view picture, std::string address,
+              app::GrownUps& grown_ups);
   bool tappable() const override { return true; }
   void tapped(World& world) override;
-  void let_go(World& world) override;
   const std::string& address() const { return address_; }
-
- protected:
-  void per_frame(World& world) override;
 
  private:
   std::string address_;
-  bool locked_;
-  int held_frames_ = -1;  // -1: not being held
-  HoldRing ring_;
+  app::GrownUps& grown_ups_;
 };
 
-void place_promo_buttons(World& world, std::string_view store_base, bool locked = false);
+void place_promo_buttons(World& world, std::string_view store_base, app::GrownUps& grown_ups);
 
 }  // namespace kenali::decor

@@ -12,6 +12,9 @@
 #include "modes/explore/explore_screen.h"
 #include "modes/presentation/automatic_screen.h"
 #include "modes/quiz/quiz_screen.h"
+#include "parents/corner.h"
+#include "parents/gate.h"
+#include "parents/parents_button.h"
 #include "screens/language_button.h"
 #include "screens/navigation_button.h"
 
@@ -24,7 +27,7 @@ Picture ui(std::string_view name, double width, double height) {
   return {"ui/" + std::string(name), width, height};
 }
 
-void build_title(World& world, std::string_view store_base, bool parental_lock) {
+void build_title(World& world, std::string_view store_base, GrownUps& grown_ups) {
   world.set_background(ui("bg_title", kCanvasWidth, kCanvasHeight));
   world.create(std::make_unique<NavigationButton>(
                    "title_frame", "", ui("title_frame", kTitleFrameWidth, kTitleFrameHeight), ""),
@@ -33,8 +36,10 @@ void build_title(World& world, std::string_view store_base, bool parental_lock) 
                    "start_button", "", ui("start_button", kStartButtonSize, kStartButtonSize),
                    kMainMenu),
                kStartButtonSpot.x, kStartButtonSpot.y);
-  decor::place_promo_buttons(world, store_base, parental_lock);
+  decor::place_promo_buttons(world, store_base, grown_ups);
   world.create(std::make_unique<LanguageButton>(), kLanguageButtonSpot.x, kLanguageButtonSpot.y);
+  world.create(std::make_unique<parents::ParentsButton>(grown_ups), kParentsButtonSpot.x,
+               kParentsButtonSpot.y);
   decor::place_emitters(world, decor::EmitterScreen::title);
 }
 
@@ -104,7 +109,13 @@ void GameScreens::populate(World& world, std::string_view id) const {
   if (!screen) return;
   switch (screen->kind) {
     case ScreenKind::title:
-      build_title(world, store_base_, parental_lock_);
+      build_title(world, store_base_, *grown_ups_);
+      break;
+    case ScreenKind::gate:
+      parents::build_gate(world, *grown_ups_);
+      break;
+    case ScreenKind::parents_corner:
+      parents::build_corner(world, *grown_ups_);
       break;
     case ScreenKind::main_menu:
       build_main_menu(world);

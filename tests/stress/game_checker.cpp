@@ -20,10 +20,6 @@ const std::int64_t* number_field(const TraceEvent& event, std::string_view name)
   return nullptr;
 }
 
-bool is_edge(const app::ScreenInfo& from, const app::ScreenInfo& to) {
-  return from.back_to == to.id || to.back_to == from.id;
-}
-
 }  // namespace
 
 void GameChecker::record(const TraceEvent& event) {
@@ -66,14 +62,15 @@ void GameChecker::record(const TraceEvent& event) {
 
 void GameChecker::screen_started(const std::string& screen) {
   const app::ScreenInfo* to = app::find_screen(screen);
-  if (!to) return verdict_.fail("screen '" + screen + "' is not one of the 26");
+  if (!to) return verdict_.fail("screen '" + screen + "' is not one of the game's");
   if (screen_.empty()) {
     if (screen != app::kFirstScreen) verdict_.fail("the game began on '" + screen + "'");
-  } else if (!is_edge(*app::find_screen(screen_), *to)) {
+  } else if (!app::leads_to(*app::find_screen(screen_), *to)) {
     verdict_.fail("'" + screen_ + "' led to '" + screen + "', which is no edge of the tree");
   }
   screen_ = screen;
   visited_.insert(screen);
+  ++starts_[static_cast<std::size_t>(to->kind)];
 }
 
 void GameChecker::after_frame(const World& world, const LedgerSound& sound) {

@@ -14,7 +14,7 @@
 namespace kenali::stress {
 
 // A figure per kind of screen, indexed by app::ScreenKind.
-using PerKind = std::array<std::size_t, 6>;
+using PerKind = std::array<std::size_t, 8>;
 
 class GameChecker final : public TraceSink {
  public:
@@ -26,6 +26,8 @@ class GameChecker final : public TraceSink {
   void after_frame(const World& world, const LedgerSound& sound);
 
   const std::set<std::string>& visited() const { return visited_; }
+  // How many times each kind of screen started.
+  const PerKind& starts() const { return starts_; }
   // The most instances seen, and the frames spent, on each kind of screen.
   const PerKind& peaks() const { return peaks_; }
   const PerKind& frames_on() const { return frames_on_; }
@@ -45,6 +47,7 @@ class GameChecker final : public TraceSink {
   std::set<std::string> visited_;
   PerKind peaks_{};
   PerKind frames_on_{};
+  PerKind starts_{};
   std::string last_good_picture_;
 };
 

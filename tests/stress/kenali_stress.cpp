@@ -134,6 +134,19 @@ void report_failure(const StressOptions& options, const StressResult& result,
   std::printf("  its last input:\n%s", last_lines(result.script, 8).c_str());
 }
 
+// The screens a child's random taps must reach, by name, that were not: every screen but those
+// behind the grown-ups' gate (the gate itself is one tap from the title).
+std::string unreached(const StressResult& result) {
+  std::string names;
+  for (const auto& screen : kenali::app::screen_table()) {
+    const bool behind_gate = screen.grown_ups && screen.kind != kenali::app::ScreenKind::gate;
+    if (!behind_gate && !result.visited.contains(std::string(screen.id))) {
+      names += " " + std::string(screen.id);
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,19 +200,17 @@ int main(int argc, char** argv) {
                   std::string(kind_name(static_cast<kenali::app::ScreenKind>(kind))).c_str(),
                   result.frames_on[kind], result.peaks[kind]);
     }
-    std::printf("\n");
+    // How often random taps open the grown-ups' gate, and how often they get through it.
+    using kenali::app::ScreenKind;
+    std::printf("\n  gate opened %zu times, passed %zu times\n",
+                result.starts[static_cast<std::size_t>(ScreenKind::gate)],
+                result.starts[static_cast<std::size_t>(ScreenKind::parents_corner)]);
     if (!result.failure.empty()) {
       report_failure(options, result, replay_dir);
       ++failed;
-    } else if (every_screen && result.visited.size() != kenali::app::screen_table().size()) {
-      std::printf("FAIL seed %llu: these screens were never reached:",
-                  static_cast<unsigned long long>(seed));
-      for (const auto& screen : kenali::app::screen_table()) {
-        if (!result.visited.contains(std::string(screen.id))) {
-          std::printf(" %s", std::string(screen.id).c_str());
-        }
-      }
-      std::printf("\n");
+    } else if (every_screen && !unreached(result).empty()) {
+      std::printf("FAIL seed %llu: these screens were never reached:%s\n",
+                  static_cast<unsigned long long>(seed), unreached(result).c_str());
       ++failed;
     }
     std::fflush(stdout);

@@ -74,6 +74,10 @@ std::size_t KnownGame::most_instances(app::ScreenKind kind) {
       return 16;
     case app::ScreenKind::quiz:
       return 16 + 8;  // and the repeat button, and one right answer's ring of eight stars
+    case app::ScreenKind::gate:
+      return 32;  // the task, ten keys with their numerals, and the answer typed
+    case app::ScreenKind::parents_corner:
+      return 8;
   }
   return 0;
 }
@@ -92,6 +96,10 @@ std::string_view kind_name(app::ScreenKind kind) {
       return "presentation";
     case app::ScreenKind::quiz:
       return "quiz";
+    case app::ScreenKind::gate:
+      return "gate";
+    case app::ScreenKind::parents_corner:
+      return "parents' corner";
   }
   return "?";
 }

@@ -47,6 +47,7 @@ void take_tallies(const Game& game, StressResult& result) {
   for (std::size_t i = 0; i < result.peaks.size(); ++i) {
     result.peaks[i] = std::max(result.peaks[i], game.checker.peaks()[i]);
     result.frames_on[i] += game.checker.frames_on()[i];
+    result.starts[i] += game.checker.starts()[i];
   }
   result.sounds_started += game.sound.started();
 }

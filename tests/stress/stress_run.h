@@ -37,6 +37,7 @@ struct StressResult {
   std::set<std::string> visited;
   PerKind peaks{};
   PerKind frames_on{};
+  PerKind starts{};
   // The last game: its random seed, its frames, and its input as a script.
   std::uint64_t game_seed = 0;
   std::int64_t game_frames = 0;

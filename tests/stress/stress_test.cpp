@@ -60,7 +60,7 @@ TEST(StressChecks, EveryBrokenRuleInTheTraceIsCaught) {
         {14, "quit", "", ""}},
        ""},
       {{{1, "screen", "screen", "rm_main"}}, "began on"},
-      {{title, {2, "screen", "screen", "rm_nowhere"}}, "not one of the 26"},
+      {{title, {2, "screen", "screen", "rm_nowhere"}}, "not one of the game's"},
       {{title, menu, {4, "screen", "screen", "rm_musik_manual"}}, "no edge"},
       {{title, menu, {4, "screen", "screen", "rm_olahraga"}, {5, "screen", "screen", "rm_musik"}},
        "no edge"},
