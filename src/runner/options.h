@@ -29,7 +29,7 @@ struct Options {
   int display_height = 800;
   std::vector<Screenshot> screenshots;
   std::string store_base;
-  bool parental_lock = false;        // store icons open only after a 2-second press
+  bool parental_lock = false;        // store icons open the grown-ups' gate
   std::string assets;                // empty: look in the usual places
   std::optional<Language> language;  // unset: the remembered choice in a window, else Indonesian
   bool fullscreen = false;
