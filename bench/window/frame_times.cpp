@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   marks.reserve(static_cast<std::size_t>(frames) + 1000);
   const double cpu_before = now_ms(CLOCK_PROCESS_CPUTIME_ID);
   const int status =
-      window::run_in_window(options, *assets.found, std::move(script.events), 1, nullptr);
+      window::run_in_window(options, *assets.found, {}, std::move(script.events), 1, nullptr);
   const double process_cpu = now_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_before;
   if (status != 0 || marks.size() < 2) {
     std::fprintf(stderr, "kenali_frame_times: the window did not run (status %d)\n", status);

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   std::vector<Sample> samples;
   int missed = 0;
   std::thread presser(press_pictures, taps, std::ref(samples), std::ref(missed));
-  const int status = window::run_in_window(options, *assets.found, std::move(script), 1, nullptr);
+  const int status = window::run_in_window(options, *assets.found, {}, std::move(script), 1, nullptr);
   presser.join();
   if (status != 0 || samples.empty()) {
     std::fprintf(stderr, "kenali_tap_to_sound: no sound was heard (status %d, %d presses lost)\n",

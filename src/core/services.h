@@ -30,6 +30,8 @@ class SoundService {
   // Sounds started from now on are this language's recordings of the same assets; those
   // already playing play on.
   virtual void set_language(Language language) = 0;
+  // The family's recording of that line may have changed: its next start reads it afresh.
+  virtual void reload(Language /*language*/, std::string_view /*asset*/) {}
 };
 
 // Keeps the player's choice of language for the next run.

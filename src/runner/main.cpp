@@ -13,6 +13,7 @@
 #include "runner/script.h"
 #include "runner/settings_file.h"
 #include "runner/user_message.h"
+#include "runner/voice_folder.h"
 #include "runner/window/offscreen_photographer.h"
 #include "runner/window/window_game.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   ParsedOptions parsed =
       parse_options(args, environment(kStoreBaseVariable), environment(kParentalLockVariable),
-                    environment(kLanguageVariable));
+                    environment(kLanguageVariable), environment(kVoiceDirVariable));
   if (!parsed.error.empty()) {
     say(parsed.error);
     return 2;
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  const VoiceFolder voice =
+      choose_voice_folder(options, !options.headless && options.script.empty(),
+                          environment("XDG_DATA_HOME"), environment("HOME"));
+  if (!voice.error.empty()) {
+    say(voice.error);
+    return 1;
+  }
+
   const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
   int status = 0;
   if (options.headless) {
@@ -125,11 +134,12 @@ int main(int argc, char** argv) {
           *assets.found, options.display_width, options.display_height);
       if (!photographer) return 1;
     }
-    status = run_headless(options, *assets.found, std::move(script.events), seed, trace.get(),
-                          photographer.get());
+    status = run_headless(options, *assets.found, voice.folder, std::move(script.events), seed,
+                          trace.get(), photographer.get());
   } else {
-    status = kenali::window::run_in_window(options, *assets.found, std::move(script.events), seed,
-                                           trace.get(), settings.get());
+    status = kenali::window::run_in_window(options, *assets.found, voice.folder,
+                                           std::move(script.events), seed, trace.get(),
+                                           settings.get());
   }
   std::cout.flush();
   return status;

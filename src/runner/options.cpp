@@ -29,7 +29,7 @@ bool parse_display(std::string_view text, int& width, int& height) {
 
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
                             const char* store_base_setting, const char* parental_lock_setting,
-                            const char* language_setting) {
+                            const char* language_setting, const char* voice_dir_setting) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   const std::string_view lock_setting = parental_lock_setting ? parental_lock_setting : "";
@@ -38,6 +38,7 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
   std::optional<std::string_view> language;
   if (language_setting && *language_setting) language = language_setting;
   std::string_view language_source = kLanguageVariable;
+  if (voice_dir_setting) o.voice_dir = voice_dir_setting;
   auto fail = [&](std::string message) {
     parsed.error = std::move(message);
     return parsed;
@@ -60,7 +61,8 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
       o.version = true;
     } else if (arg == "--frames" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
                arg == "--fail-sound" || arg == "--display" || arg == "--screenshot" ||
-               arg == "--store-base" || arg == "--assets" || arg == "--language") {
+               arg == "--store-base" || arg == "--assets" || arg == "--language" ||
+               arg == "--voice-dir") {
       const auto v = value();
       if (!v) return fail(std::string(arg) + " needs a value");
       if (arg == "--frames") {
@@ -104,6 +106,9 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
         if (v->empty()) return fail("--store-base needs an address: https:// and a host name");
         store_base = *v;
         store_base_source = "--store-base";
+      } else if (arg == "--voice-dir") {
+        if (v->empty()) return fail("--voice-dir needs a folder");
+        o.voice_dir = *v;
       } else {
         if (v->empty()) return fail("--assets needs a folder");
         o.assets = *v;
@@ -188,6 +193,12 @@ std::string help_text() {
          "                        chosen with the title screen's language button, kept in\n"
          "                        $XDG_CONFIG_HOME/kenali/settings (~/.config/kenali/);\n"
          "                        headless and scripted runs speak Indonesian\n"
+         "  --voice-dir DIR       the family's recordings: DIR/id/ASSET.wav and\n"
+         "                        DIR/en/ASSET.wav are played in place of the built-in\n"
+         "                        voice, and the parents' recordings are made there.\n"
+         "                        Otherwise a game in a window uses\n"
+         "                        $XDG_DATA_HOME/kenali/voice (~/.local/share/kenali/\n"
+         "                        voice); headless and scripted runs use none\n"
          "  --fullscreen          fill the screen\n"
          "  -h, --help            print this and exit\n"
          "  --version             print the version and exit\n"
@@ -195,12 +206,14 @@ std::string help_text() {
          "Environment (the options win over these):\n"
          "  KENALI_ASSETS         the assets folder, as --assets\n"
          "  KENALI_LANGUAGE       the language, as --language (empty: unset)\n"
+         "  KENALI_VOICE_DIR      the family's recordings, as --voice-dir (empty: unset)\n"
          "  KENALI_STORE_BASE     the store's address, as --store-base (empty: unset)\n"
          "  KENALI_PARENTAL_LOCK  1 turns the parents' lock on, as --parental-lock\n"
          "                        (0 or unset: off)\n"
          "\n"
          "Exit status: 0 when the game quit or ran its frames, 2 for a bad option or\n"
-         "script line, 1 when the game cannot start (no display, no assets folder).\n"
+         "script line, 1 when the game cannot start (no display, no assets folder, a\n"
+         "--voice-dir that is not a folder).\n"
          "The manual page: man 6 kenali\n";
 }
 

@@ -32,6 +32,7 @@ struct Options {
   bool parental_lock = false;        // store icons open the grown-ups' gate
   std::string assets;                // empty: look in the usual places
   std::optional<Language> language;  // unset: the remembered choice in a window, else Indonesian
+  std::string voice_dir;  // the family's recordings; empty: the user's own folder, in a window
   bool fullscreen = false;
   bool help = false;
   bool version = false;
@@ -42,12 +43,13 @@ struct ParsedOptions {
   std::string error;  // empty on success
 };
 
-// store_base_setting, parental_lock_setting, language_setting: the environment's settings, or
-// null.
+// store_base_setting, parental_lock_setting, language_setting, voice_dir_setting: the
+// environment's settings, or null.
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
                             const char* store_base_setting,
                             const char* parental_lock_setting = nullptr,
-                            const char* language_setting = nullptr);
+                            const char* language_setting = nullptr,
+                            const char* voice_dir_setting = nullptr);
 
 std::string help_text();
 
@@ -55,5 +57,6 @@ inline constexpr std::string_view kStoreBaseVariable = "KENALI_STORE_BASE";
 inline constexpr std::string_view kAssetsVariable = "KENALI_ASSETS";
 inline constexpr std::string_view kParentalLockVariable = "KENALI_PARENTAL_LOCK";
 inline constexpr std::string_view kLanguageVariable = "KENALI_LANGUAGE";
+inline constexpr std::string_view kVoiceDirVariable = "KENALI_VOICE_DIR";
 
 }  // namespace kenali::runner

@@ -188,7 +188,7 @@ TEST(StressRun, AGamesInputReplaysThroughTheRunnerToTheSameTrace) {
   ASSERT_EQ(parsed.error, "");
   std::ostringstream replayed;
   runner::JsonTrace replay_trace(replayed);
-  EXPECT_EQ(runner::run_headless(parsed.options, kAssets, std::move(script.events),
+  EXPECT_EQ(runner::run_headless(parsed.options, kAssets, {}, std::move(script.events),
                                  result.game_seed, &replay_trace, nullptr),
             0);
   EXPECT_TRUE(replayed.str() == stressed.str()) << "the replay's trace differs";

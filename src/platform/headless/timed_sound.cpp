@@ -53,9 +53,17 @@ bool TimedSound::can_start(std::string_view asset) {
   auto& known_here = known_[static_cast<int>(language_)];
   auto known = known_here.find(asset);
   if (known == known_here.end()) {
-    known = known_here.emplace(std::string(asset), lengths_(language_, asset)).first;
+    std::optional<int> length = family_ ? family_->frames(language_, asset) : std::nullopt;
+    if (!length) length = lengths_(language_, asset);
+    known = known_here.emplace(std::string(asset), length).first;
   }
   return known->second.has_value();
+}
+
+void TimedSound::reload(Language language, std::string_view asset) {
+  auto& known_there = known_[static_cast<int>(language)];
+  if (auto known = known_there.find(asset); known != known_there.end()) known_there.erase(known);
+  if (family_) family_->forget(language, asset);
 }
 
 bool TimedSound::start(std::string_view asset) {

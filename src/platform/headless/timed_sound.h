@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/services.h"
+#include "platform/headless/family_voice.h"
 
 namespace kenali::headless {
 
@@ -45,6 +46,9 @@ class TimedSound final : public SoundService {
   void advance_to(Frame frame) override;
   std::vector<std::string> take_finished() override;
   void set_language(Language language) override { language_ = language; }
+  void reload(Language language, std::string_view asset) override;
+  // The lines the family has recorded last as long as their recordings; family outlives this.
+  void use_family_voice(FamilyVoice* family) { family_ = family; }
 
   std::size_t playing_count() const { return playing_.size(); }
 
@@ -55,6 +59,7 @@ class TimedSound final : public SoundService {
   };
 
   VoicedLengths lengths_;
+  FamilyVoice* family_ = nullptr;
   std::set<std::string, std::less<>> failing_;
   Language language_ = Language::indonesian;
   std::map<std::string, std::optional<int>, std::less<>> known_[2];  // by language

@@ -18,7 +18,7 @@ constexpr int kMoreChannels = 8;
 std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path sounds_folder,
                                              std::set<std::string, std::less<>> failing,
                                              std::string& error, PlayChannel play,
-                                             int buffer_samples) {
+                                             int buffer_samples, headless::FamilyVoice* family) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -31,13 +31,15 @@ std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path sounds_folder
   Mix_AllocateChannels(kFirstChannels);
   if (!play) play = [](Mix_Chunk* chunk) { return Mix_PlayChannel(-1, chunk, 0); };
   return std::unique_ptr<MixerSound>(
-      new MixerSound(std::move(sounds_folder), std::move(failing), std::move(play)));
+      new MixerSound(std::move(sounds_folder), std::move(failing), std::move(play), family));
 }
 
 MixerSound::MixerSound(std::filesystem::path sounds_folder,
-                       std::set<std::string, std::less<>> failing, PlayChannel play)
+                       std::set<std::string, std::less<>> failing, PlayChannel play,
+                       headless::FamilyVoice* family)
     : folder_(std::move(sounds_folder)),
       play_(std::move(play)),
+      family_(family),
       clock_(headless::VoicedLengths(
                  [this](Language language, std::string_view asset) -> std::optional<int> {
                    const Loaded& loaded = load(language, asset);
@@ -53,10 +55,26 @@ MixerSound::~MixerSound() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::filesystem::path MixerSound::built_in_file(Language language, std::string_view asset) const {
+  return folder_ / voice_subfolder(language) /
+         (std::string(asset) + std::string(headless::kRecordingExtension));
+}
+
 const MixerSound::Loaded& MixerSound::load(Language language, std::string_view asset) {
-  const std::filesystem::path file =
-      folder_ / voice_subfolder(language) /
-      (std::string(asset) + std::string(headless::kRecordingExtension));
+  // The family's recording, checked by the same reader as in the headless mode; the mixer
+  // gets it from memory, converted to the device's format.
+  if (const headless::Recording* recording = family_ ? family_->find(language, asset) : nullptr) {
+    const std::filesystem::path file = family_->file_of(language, asset);
+    if (auto found = chunks_.find(file); found != chunks_.end()) return found->second;
+    Loaded loaded{std::string(asset)};
+    const std::vector<std::uint8_t> bytes = headless::wav_bytes(*recording);
+    loaded.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    loaded.frames = headless::frames_of(*recording);
+    if (loaded.chunk) return chunks_.emplace(file, loaded).first->second;
+    std::fprintf(stderr, "kenali: cannot load the family's recording '%s' (%s)\n",
+                 file.string().c_str(), Mix_GetError());
+  }
+  const std::filesystem::path file = built_in_file(language, asset);
   if (auto found = chunks_.find(file); found != chunks_.end()) return found->second;
   Loaded loaded{std::string(asset)};
   const auto frames = headless::recording_frames(file);
@@ -111,11 +129,24 @@ void MixerSound::set_language(Language language) {
   clock_.set_language(language);
 }
 
+void MixerSound::reload(Language language, std::string_view asset) {
+  clock_.reload(language, asset);
+  if (!family_) return;
+  // Freeing a chunk halts the channels playing it: the old take stops, as a new one comes.
+  for (const auto& file : {family_->file_of(language, asset), built_in_file(language, asset)}) {
+    if (auto found = chunks_.find(file); found != chunks_.end()) {
+      Mix_FreeChunk(found->second.chunk);
+      chunks_.erase(found);
+    }
+  }
+  family_->forget(language, asset);
+}
+
 void MixerSound::prepare(const std::vector<std::string_view>& assets) {
   std::set<std::filesystem::path> needed;
   for (std::string_view asset : assets) {
-    needed.insert(folder_ / voice_subfolder(language_) /
-                  (std::string(asset) + std::string(headless::kRecordingExtension)));
+    needed.insert(built_in_file(language_, asset));
+    if (family_) needed.insert(family_->file_of(language_, asset));
   }
   std::erase_if(chunks_, [&](auto& item) {
     // Unplayable sounds stay known as such, so each is reported once.

@@ -35,7 +35,8 @@ class MixerSound final : public SoundService {
   static std::unique_ptr<MixerSound> open(std::filesystem::path sounds_folder,
                                           std::set<std::string, std::less<>> failing,
                                           std::string& error, PlayChannel play = {},
-                                          int buffer_samples = kWindowBufferSamples);
+                                          int buffer_samples = kWindowBufferSamples,
+                                          headless::FamilyVoice* family = nullptr);
   ~MixerSound() override;
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
@@ -46,6 +47,7 @@ class MixerSound final : public SoundService {
   void advance_to(Frame frame) override { clock_.advance_to(frame); }
   std::vector<std::string> take_finished() override { return clock_.take_finished(); }
   void set_language(Language language) override;
+  void reload(Language language, std::string_view asset) override;
   // Loads the coming screen's sounds and frees the others that the device is not playing.
   void prepare(const std::vector<std::string_view>& assets) override;
 
@@ -59,14 +61,16 @@ class MixerSound final : public SoundService {
   };
 
   MixerSound(std::filesystem::path sounds_folder, std::set<std::string, std::less<>> failing,
-             PlayChannel play);
+             PlayChannel play, headless::FamilyVoice* family);
+  std::filesystem::path built_in_file(Language language, std::string_view asset) const;
   const Loaded& load(Language language, std::string_view asset);
   bool on_the_device(const Mix_Chunk* chunk) const;
 
   std::filesystem::path folder_;
   PlayChannel play_;
+  headless::FamilyVoice* family_;  // the family's recordings, played in place of the built-in
   Language language_ = Language::indonesian;
-  std::map<std::filesystem::path, Loaded> chunks_;  // by file
+  std::map<std::filesystem::path, Loaded> chunks_;  // by file, built-in or the family's
   headless::TimedSound clock_;
 };
 

@@ -11,18 +11,20 @@ namespace kenali::sdl {
 
 std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
                                          const std::set<std::string, std::less<>>& failing,
-                                         int buffer_samples) {
+                                         int buffer_samples, headless::FamilyVoice* family) {
   const std::filesystem::path folder = assets / "sounds";
   std::string error;
   std::unique_ptr<MixerSound> device;
   {
     const QuietAlsa quiet;
-    device = MixerSound::open(folder, failing, error, {}, buffer_samples);
+    device = MixerSound::open(folder, failing, error, {}, buffer_samples, family);
   }
   if (device) return device;
   std::fprintf(stderr, "kenali: no sound device (%s); playing silently\n", error.c_str());
-  return std::make_unique<headless::TimedSound>(headless::voiced_recordings_in(folder.string()),
-                                                failing);
+  auto silent = std::make_unique<headless::TimedSound>(
+      headless::voiced_recordings_in(folder.string()), failing);
+  silent->use_family_voice(family);
+  return silent;
 }
 
 }  // namespace kenali::sdl

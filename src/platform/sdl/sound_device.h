@@ -11,10 +11,12 @@
 
 namespace kenali::sdl {
 
-// Without a device, says so once on standard error and plays silently for each recording's
+// The family's recordings, when given, play in place of the built-in ones (family outlives
+// the service). Without a device, says so once on standard error and plays silently for each recording's
 // length, so the game behaves the same.
 std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
                                          const std::set<std::string, std::less<>>& failing,
-                                         int buffer_samples = kWindowBufferSamples);
+                                         int buffer_samples = kWindowBufferSamples,
+                                         headless::FamilyVoice* family = nullptr);
 
 }  // namespace kenali::sdl

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "content/voice_lines.h"
 #include "platform/headless/quiet_services.h"
 #include "platform/headless/seeded_random.h"
 #include "platform/headless/timed_sound.h"
@@ -11,10 +12,12 @@
 namespace kenali::runner {
 
 int run_headless(const Options& options, const std::filesystem::path& assets,
-                 std::vector<ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
+                 const std::filesystem::path& voice_folder, std::vector<ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
                  Photographer* photographer) {
   headless::TimedSound sound(headless::voiced_recordings_in((assets / "sounds").string()),
                              options.fail_sounds);
+  headless::FamilyVoice family(voice_folder, content::line_budget_seconds);
+  sound.use_family_voice(&family);
   headless::SeededRandom random(seed);
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner(options.display_height);

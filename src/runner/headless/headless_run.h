@@ -12,9 +12,10 @@
 
 namespace kenali::runner {
 
-// photographer may be null when no screenshots were asked for.
+// photographer may be null when no screenshots were asked for; voice_folder holds the family's
+// recordings (empty: none).
 int run_headless(const Options& options, const std::filesystem::path& assets,
-                 std::vector<ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
+                 const std::filesystem::path& voice_folder, std::vector<ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
                  Photographer* photographer);
 
 }  // namespace kenali::runner

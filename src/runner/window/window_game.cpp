@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "content/voice_lines.h"
+#include "platform/headless/family_voice.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/sdl/url_opener.h"
@@ -40,7 +42,7 @@ void sleep_until_next(const GameLoop& loop) {
 }  // namespace
 
 int run_in_window(const runner::Options& options, const std::filesystem::path& assets,
-                  std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
+                  const std::filesystem::path& voice_folder, std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
                   LanguageMemory* memory) {
   if (!readable_folder(assets / "pictures") || !readable_folder(assets / "sounds")) return 1;
   auto ahead = rasterize_first_screen(options, assets, seed);
@@ -55,7 +57,8 @@ int run_in_window(const runner::Options& options, const std::filesystem::path& a
   if (!window) return 1;
   int status = 0;
   {
-    const auto sound = open_sound(assets, options.fail_sounds);
+    headless::FamilyVoice family(voice_folder, content::line_budget_seconds);
+    const auto sound = open_sound(assets, options.fail_sounds, kWindowBufferSamples, &family);
     SystemAddresses addresses;
     GameLoop loop(*window, *sound, addresses, options, assets, std::move(script), seed, trace,
                   std::move(first_pictures), memory);
