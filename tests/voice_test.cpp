@@ -8,7 +8,6 @@
 #include <numbers>
 
 #include "content/voice_lines.h"
-#include "platform/headless/atomic_file.h"
 #include "platform/headless/family_voice.h"
 #include "platform/headless/timed_sound.h"
 #include "platform/headless/voice_take.h"
@@ -276,19 +275,6 @@ TEST_F(Folder, NoFolderMeansNoRecordings) {
   EXPECT_EQ(none.find(Language::indonesian, "kudalaut"), nullptr);
 }
 
-TEST_F(Folder, AFileIsReplacedWholeAndNoTemporaryIsLeft) {
-  const std::filesystem::path file = root / "id" / "halo.wav";
-  const std::vector<unsigned char> first{1, 2, 3};
-  const std::vector<unsigned char> second(100000, 7);
-  EXPECT_EQ(write_file_atomically(file, first), "");
-  EXPECT_EQ(write_file_atomically(file, second), "");
-  EXPECT_EQ(std::filesystem::file_size(file), second.size());
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root / "id")) ++entries;
-  EXPECT_EQ(entries, 1);
-  EXPECT_NE(write_file_atomically(root / "missing" / "halo.wav", first), "");
-}
-
 }  // namespace
 }  // namespace kenali::headless
 
@@ -308,6 +294,24 @@ TEST(VoiceFolder, TheOptionThenTheUsersOwnFolderOnlyForAChildsOwnGame) {
   const VoiceFolder missing = choose_voice_folder(options, true, "/data", "/home/a");
   EXPECT_EQ(missing.folder, "");
   EXPECT_NE(missing.error.find("--voice-dir"), std::string::npos);
+}
+
+TEST(VoiceFolder, ARecordingIsKeptWholeInAFolderMadeForItAndNoTemporaryIsLeft) {
+  const auto root = std::filesystem::temp_directory_path() / "kenali-keep-recording-test";
+  std::filesystem::remove_all(root);
+  const auto file = root / "voice" / "id" / "halo.wav";
+  const std::vector<std::uint8_t> first{1, 2, 3};
+  const std::vector<std::uint8_t> second(100000, 7);
+  EXPECT_EQ(keep_recording(file, first), "");
+  EXPECT_EQ(keep_recording(file, second), "");
+  EXPECT_EQ(std::filesystem::file_size(file), second.size());
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(file.parent_path())) ++entries;
+  EXPECT_EQ(entries, 1);
+  // A file where the folder should be: the take cannot be kept, and that is said.
+  std::ofstream(root / "voice" / "en").put('x');
+  EXPECT_NE(keep_recording(root / "voice" / "en" / "halo.wav", first), "");
+  std::filesystem::remove_all(root);
 }
 
 TEST(VoiceFolder, OptionWinsOverTheEnvironmentAndEmptyIsRefused) {

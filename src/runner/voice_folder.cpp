@@ -1,5 +1,8 @@
 #include "runner/voice_folder.h"
 
+#include "platform/headless/wav_file.h"
+#include "runner/kept_file.h"
+
 namespace kenali::runner {
 
 std::optional<std::filesystem::path> user_voice_folder(const char* xdg_data_home,
@@ -13,6 +16,15 @@ std::optional<std::filesystem::path> user_voice_folder(const char* xdg_data_home
     return std::nullopt;
   }
   return base / "kenali" / "voice";
+}
+
+std::string keep_recording(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return "cannot make the folder " + file.parent_path().string() + ": " + error.message();
+  const std::string text(bytes.begin(), bytes.end());
+  return rewrite_kept_file(file, headless::kLargestWav,
+                           [&](const KeptFileRead&) { return KeptFileChange{text, ""}; });
 }
 
 VoiceFolder choose_voice_folder(const Options& options, bool own_game, const char* xdg_data_home,

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "runner/options.h"
@@ -20,6 +22,10 @@ struct VoiceFolder {
   std::filesystem::path folder;  // empty: no recordings
   std::string error;             // --voice-dir is not a folder: the one message to give
 };
+
+// Keeps a recording as file, made with its folder if need be, replaced whole and atomically as
+// the settings file is. Empty on success, else what went wrong (the old file is then kept).
+std::string keep_recording(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 VoiceFolder choose_voice_folder(const Options& options, bool own_game, const char* xdg_data_home,
                                 const char* home);
