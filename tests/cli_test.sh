@@ -60,8 +60,46 @@ printf '10 tap gate_answer:%s\n12 tap gate_answer:%s\n' "${answer:0:1}" "${answe
 KENALI_PARENTAL_LOCK=1 expect 0 "" -- --headless --seed 3 --frames 20 --script "$work/lock.script" --trace "$work/lock.jsonl"
 [ "$(grep -c '"event":"url"' "$work/lock.jsonl")" = 1 ] && grep -q '"frame":12,"event":"url".*kitebridge' "$work/lock.jsonl" ||
   { echo "FAIL: KENALI_PARENTAL_LOCK=1 did not put the store links behind the gate"; failures=$((failures + 1)); }
-KENALI_PARENTAL_LOCK=yes expect 2 "KENALI_PARENTAL_LOCK" -- --headless --frames 1
-KENALI_PARENTAL_LOCK=yes expect 0 "" -- --headless --frames 1 --parental-lock
+# The usual spellings of on and off, in any case; anything else is refused naming them.
+# Locked, a tap on a store icon opens the gate and no page; unlocked, the page.
+printf '5 tap promo_button:2\n' >"$work/icon.script"
+for on in 1 true yes on TRUE Yes oN; do
+  KENALI_PARENTAL_LOCK=$on expect 0 "" -- --headless --frames 8 --script "$work/icon.script" --trace "$work/lock.jsonl"
+  [ "$(grep -c '"event":"url"' "$work/lock.jsonl")" = 0 ] ||
+    { echo "FAIL: KENALI_PARENTAL_LOCK=$on did not lock the store links"; failures=$((failures + 1)); }
+done
+for off in 0 false no off FALSE No; do
+  KENALI_PARENTAL_LOCK=$off expect 0 "" -- --headless --frames 8 --script "$work/icon.script" --trace "$work/lock.jsonl"
+  [ "$(grep -c '"event":"url"' "$work/lock.jsonl")" = 1 ] ||
+    { echo "FAIL: KENALI_PARENTAL_LOCK=$off locked the store links"; failures=$((failures + 1)); }
+done
+KENALI_PARENTAL_LOCK=maybe expect 2 "KENALI_PARENTAL_LOCK takes 1, true, yes or on.*0, false, no or off" -- --headless --frames 1
+KENALI_PARENTAL_LOCK=maybe expect 0 "" -- --headless --frames 1 --parental-lock
+# --help and --version answer whatever the environment or the rest of the line holds.
+for bad in KENALI_PARENTAL_LOCK=maybe KENALI_LANGUAGE=fr KENALI_STORE_BASE=http://x; do
+  for asked in --help --version; do
+    env "$bad" "$kenali" --frames lots "$asked" --nope >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+    if [ "$status" -ne 0 ] || [ -s "$work/err" ] || [ ! -s "$work/out" ]; then
+      echo "FAIL: $bad kenali $asked exited $status:"; cat "$work/err"; failures=$((failures + 1))
+    fi
+  done
+done
+# An option given twice: every value is checked, the last valid one counts.
+expect 2 "^kenali: --language takes id.*'xx'" -- --headless --frames 1 --language xx --language id
+expect 2 "^kenali: --store-base.*'http://bad'" -- --headless --frames 1 --store-base http://bad --store-base https://ok.example
+expect 2 "^kenali: --frames.*'x'" -- --headless --frames x --frames 1
+expect 2 "^kenali: --display" -- --headless --frames 1 --display 2x2 --display 800x600
+printf '5 tap promo_button:1\n' >"$work/promo.script"
+expect 0 "" -- --headless --frames 10 --script "$work/promo.script" --trace "$work/twice.jsonl" --store-base https://a.example --store-base https://b.example
+grep -q '"address":"https://b.example/' "$work/twice.jsonl" ||
+  { echo "FAIL: the last --store-base did not count"; failures=$((failures + 1)); }
+# The display is capped at what the largest screens have.
+expect 0 "" -- --headless --frames 1 --display 7680x4320
+expect 0 "" -- --headless --frames 1 --display 4320x7680
+for big in 7681x4320 7680x4321 16384x16384 8000x100; do
+  expect 2 "^kenali: --display.*7680x4320" -- --headless --frames 1 --display "$big"
+done
 expect 0 "" -- --headless --frames 30 --language en
 KENALI_LANGUAGE=en expect 0 "" -- --headless --frames 30
 expect 2 "^kenali: --language takes id" -- --headless --frames 1 --language fr

@@ -56,11 +56,46 @@ TEST(PageQuery, ABadParameterIsRefusedByName) {
       {"colour=red", "'colour'"},      {"script=1+jump", "'script'"},
       {"script=0+back", "'script'"},   {"frames=%zz", "'frames'"},
       {"frames=1%2", "'frames'"},
+      {"display=16384x16384", "'display'"},
+      {"display=7681x4320", "'display'"},
   };
   for (const auto& c : cases) {
     const PageRun run = parse_page_query(c.query);
     EXPECT_NE(run.error.find(c.named), std::string::npos) << c.query << ": " << run.error;
   }
+}
+
+// Every value of a repeated parameter is checked, so that a mistake is never hidden behind a
+// later good value; of good ones, the last counts (fail-sound adds each).
+TEST(PageQuery, EveryValueOfARepeatedParameterIsChecked) {
+  const struct {
+    const char* query;
+    const char* named;
+  } cases[] = {
+      {"frames=10&script=x&script=3+back", "'script'"},
+      {"script=3+back&script=x", "'script'"},
+      {"language=xx&language=id", "'language'"},
+      {"frames=x&frames=3", "'frames'"},
+      {"display=16384x16384&display=800x600", "'display'"},
+      {"trace=yes&trace=1", "'trace'"},
+      {"fail-sound=&fail-sound=benar", "'fail-sound'"},
+  };
+  for (const auto& c : cases) {
+    const PageRun run = parse_page_query(c.query);
+    EXPECT_NE(run.error.find(c.named), std::string::npos) << c.query << ": " << run.error;
+  }
+  const PageRun run = parse_page_query(
+      "script=1+back&script=3+tap+start_button%0A4+back&language=en&language=id&display=800x600"
+      "&display=1024x768&trace=1&trace=0&parental-lock=0&parental-lock=1&fail-sound=benar"
+      "&fail-sound=salah");
+  ASSERT_EQ(run.error, "");
+  ASSERT_EQ(run.script.size(), 2u);
+  EXPECT_EQ(run.script[0].frame, 3);
+  EXPECT_EQ(run.options.language, Language::indonesian);
+  EXPECT_EQ(run.options.display_width, 1024);
+  EXPECT_EQ(run.options.trace, "");
+  EXPECT_TRUE(run.options.parental_lock);
+  EXPECT_EQ(run.options.fail_sounds.size(), 2u);
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ TEST(Options, BadOptionsGetOneMessageNamingTheOption) {
       {{"--display", "1280"}, "--display"},
       {{"--display", "0x800"}, "--display"},
       {{"--display", "100000x800"}, "--display"},
+      {{"--display", "7681x800"}, "--display"},
+      {{"--display", "7680x4321"}, "--display"},
+      {{"--display", "16384x16384"}, "--display"},
       {{"--screenshot", "file.png"}, "--screenshot"},
       {{"--screenshot", "0:file.png"}, "--screenshot"},
       {{"--screenshot", "5:"}, "--screenshot"},
@@ -99,17 +102,72 @@ TEST(Options, TheParentalLockIsOffUnlessTheOptionOrTheSettingTurnsItOn) {
       {{}, "", false},
       {{}, "0", false},
       {{}, "1", true},
+      {{}, "true", true},
+      {{}, "yes", true},
+      {{}, "on", true},
+      {{}, "YES", true},
+      {{}, "True", true},
+      {{}, "false", false},
+      {{}, "no", false},
+      {{}, "off", false},
+      {{}, "OFF", false},
       {{"--parental-lock"}, nullptr, true},
       {{"--parental-lock"}, "0", true},
-      {{"--parental-lock"}, "yes", true},  // the option wins over a setting it makes moot
+      {{"--parental-lock"}, "maybe", true},  // the option wins over a setting it makes moot
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args, nullptr, c.setting);
     EXPECT_EQ(parsed.error, "") << (c.setting ? c.setting : "unset");
     EXPECT_EQ(parsed.options.parental_lock, c.locked) << (c.setting ? c.setting : "unset");
   }
-  EXPECT_NE(parse_options({}, nullptr, "yes").error.find("KENALI_PARENTAL_LOCK"),
-            std::string::npos);
+  for (const char* refused : {"maybe", "2", "y", " on", "on ", "enabled"}) {
+    const std::string error = parse_options({}, nullptr, refused).error;
+    EXPECT_NE(error.find("KENALI_PARENTAL_LOCK takes 1, true, yes or on"), std::string::npos)
+        << refused << ": " << error;
+    EXPECT_NE(error.find("0, false, no or off"), std::string::npos) << error;
+  }
+}
+
+TEST(Options, HelpAndVersionAnswerWhateverElseIsWrong) {
+  for (std::string_view asked : {"--help", "-h", "--version"}) {
+    const auto parsed = parse_options({"--frames", "lots", asked, "--nope", "--language"},
+                                      "http://x", "maybe", "fr");
+    EXPECT_EQ(parsed.error, "") << asked;
+    EXPECT_TRUE(parsed.options.help || parsed.options.version) << asked;
+    EXPECT_EQ(parsed.options.store_base, "https://play.google.com");
+  }
+  // A value that only looks like --help is a value.
+  EXPECT_FALSE(parse({"--script", "--help"}).options.help);
+}
+
+TEST(Options, EveryValueOfARepeatedOptionIsCheckedAndTheLastCounts) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string_view named;  // empty: accepted
+  } cases[] = {
+      {{"--language", "xx", "--language", "id"}, "'xx'"},
+      {{"--store-base", "http://bad", "--store-base", "https://ok.example"}, "'http://bad'"},
+      {{"--frames", "x", "--frames", "3"}, "'x'"},
+      {{"--seed", "-1", "--seed", "3"}, "'-1'"},
+      {{"--display", "1x1", "--display", "800x600"}, "'1x1'"},
+      {{"--screenshot", "0:a.png", "--screenshot", "1:a.png"}, "'0:a.png'"},
+      {{"--language", "en", "--language", "xx"}, "'xx'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(parse(c.args).error.find(c.named), std::string::npos) << c.named;
+  }
+  const auto last = parse({"--language", "en", "--language", "id", "--store-base",
+                           "https://a.example", "--store-base", "https://b.example", "--display",
+                           "800x600", "--display", "1024x768"});
+  ASSERT_EQ(last.error, "");
+  EXPECT_EQ(last.options.language, Language::indonesian);
+  EXPECT_EQ(last.options.store_base, "https://b.example");
+  EXPECT_EQ(last.options.display_width, 1024);
+  EXPECT_EQ(last.options.display_height, 768);
+  // A bad value leaves the display as it was: never half of one and half of another.
+  const auto half = parse({"--display", "1024x768", "--display", "900x99999"});
+  EXPECT_EQ(half.options.display_width, 1024);
+  EXPECT_EQ(half.options.display_height, 768);
 }
 
 ParsedScript script(const std::string& text) {

@@ -16,33 +16,50 @@ bool parse_number(std::string_view text, Number& out) {
 }
 
 constexpr Frame kLongestRun = 1'000'000'000'000;  // frames; about a thousand years
-constexpr int kLargestDisplay = 16384;
 
 bool parse_display(std::string_view text, int& width, int& height) {
   const auto x = text.find('x');
   if (x == std::string_view::npos) return false;
-  return parse_number(text.substr(0, x), width) && parse_number(text.substr(x + 1), height) &&
-         width >= 64 && height >= 64 && width <= kLargestDisplay && height <= kLargestDisplay;
+  int w = 0;
+  int h = 0;
+  if (!parse_number(text.substr(0, x), w) || !parse_number(text.substr(x + 1), h) || w < 64 ||
+      h < 64 || w > kLargestDisplaySide || h > kLargestDisplaySide ||
+      static_cast<long long>(w) * h > kLargestDisplayPixels) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
 }
 
 }  // namespace
+
+std::optional<bool> switch_from_text(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  for (std::string_view on : {"1", "true", "yes", "on"}) {
+    if (lower == on) return true;
+  }
+  for (std::string_view off : {"0", "false", "no", "off"}) {
+    if (lower == off) return false;
+  }
+  return std::nullopt;
+}
 
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
                             const char* store_base_setting, const char* parental_lock_setting,
                             const char* language_setting, const char* voice_dir_setting) {
   ParsedOptions parsed;
   Options& o = parsed.options;
-  const std::string_view lock_setting = parental_lock_setting ? parental_lock_setting : "";
-  std::string_view store_base = store_base_setting ? store_base_setting : "";
-  std::string_view store_base_source = store_base.empty() ? "" : kStoreBaseVariable;
-  std::optional<std::string_view> language;
-  if (language_setting && *language_setting) language = language_setting;
-  std::string_view language_source = kLanguageVariable;
+  o.store_base = decor::kDefaultStoreBase;
   if (voice_dir_setting) o.voice_dir = voice_dir_setting;
+  // The first problem is the one said; the parse goes on, so that --help and --version are
+  // found wherever they stand and answer whatever else is wrong.
   auto fail = [&](std::string message) {
-    parsed.error = std::move(message);
-    return parsed;
+    if (parsed.error.empty()) parsed.error = std::move(message);
   };
+  bool language_given = false;
+  bool store_base_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     auto value = [&]() -> std::optional<std::string_view> {
@@ -63,84 +80,114 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args,
                arg == "--fail-sound" || arg == "--display" || arg == "--screenshot" ||
                arg == "--store-base" || arg == "--assets" || arg == "--language" ||
                arg == "--voice-dir") {
+      // Every value is checked as it comes; of an option given twice, the last one counts.
       const auto v = value();
-      if (!v) return fail(std::string(arg) + " needs a value");
-      if (arg == "--frames") {
+      if (!v) {
+        fail(std::string(arg) + " needs a value");
+      } else if (arg == "--frames") {
         Frame frames = 0;
-        if (!parse_number(*v, frames) || frames < 0 || frames > kLongestRun) {
-          return fail("--frames takes a whole number of frames from 0 to 10^12, not '" +
-                      std::string(*v) + "'");
+        if (parse_number(*v, frames) && frames >= 0 && frames <= kLongestRun) {
+          o.frames = frames;
+        } else {
+          fail("--frames takes a whole number of frames from 0 to 10^12, not '" +
+               std::string(*v) + "'");
         }
-        o.frames = frames;
       } else if (arg == "--script") {
         o.script = *v;
       } else if (arg == "--trace") {
         o.trace = *v;
       } else if (arg == "--seed") {
         std::uint64_t seed = 0;
-        if (!parse_number(*v, seed)) {
-          return fail("--seed takes an unsigned 64-bit number, not '" + std::string(*v) + "'");
+        if (parse_number(*v, seed)) {
+          o.seed = seed;
+        } else {
+          fail("--seed takes an unsigned 64-bit number, not '" + std::string(*v) + "'");
         }
-        o.seed = seed;
       } else if (arg == "--fail-sound") {
-        if (v->empty()) return fail("--fail-sound needs a sound asset name");
-        o.fail_sounds.emplace(*v);
+        if (v->empty()) {
+          fail("--fail-sound needs a sound asset name");
+        } else {
+          o.fail_sounds.emplace(*v);
+        }
       } else if (arg == "--display") {
         if (!parse_display(*v, o.display_width, o.display_height)) {
-          return fail("--display takes WIDTHxHEIGHT in pixels (64 to 16384), not '" +
-                      std::string(*v) + "'");
+          fail("--display takes WIDTHxHEIGHT in pixels, each from 64 to 7680 and at most "
+               "7680x4320 in all (the largest screens), not '" + std::string(*v) + "'");
         }
       } else if (arg == "--screenshot") {
         const auto colon = v->find(':');
         Frame frame = 0;
         if (colon == std::string_view::npos || !parse_number(v->substr(0, colon), frame) ||
             frame < 1 || frame > kLongestRun || colon + 1 == v->size()) {
-          return fail("--screenshot takes FRAME:FILE, not '" + std::string(*v) + "'");
+          fail("--screenshot takes FRAME:FILE, not '" + std::string(*v) + "'");
+        } else {
+          o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
         }
-        o.screenshots.push_back({frame, std::string(v->substr(colon + 1))});
       } else if (arg == "--language") {
-        language = *v;
-        language_source = "--language";
+        language_given = true;
+        if (const auto language = language_from_code(*v)) {
+          o.language = language;
+        } else {
+          fail("--language takes id (Indonesian) or en (English), not '" + std::string(*v) + "'");
+        }
       } else if (arg == "--store-base") {
+        store_base_given = true;
         // Empty is refused rather than read as the default, which would hide a bad setting.
-        if (v->empty()) return fail("--store-base needs an address: https:// and a host name");
-        store_base = *v;
-        store_base_source = "--store-base";
+        if (v->empty()) {
+          fail("--store-base needs an address: https:// and a host name");
+        } else if (auto checked = decor::valid_store_base(*v)) {
+          o.store_base = *checked;
+        } else {
+          fail("--store-base: the store base address must be https:// and a host name only, "
+               "not '" + std::string(*v) + "'");
+        }
       } else if (arg == "--voice-dir") {
-        if (v->empty()) return fail("--voice-dir needs a folder");
-        o.voice_dir = *v;
+        if (v->empty()) {
+          fail("--voice-dir needs a folder");
+        } else {
+          o.voice_dir = *v;
+        }
+      } else if (v->empty()) {
+        fail("--assets needs a folder");
       } else {
-        if (v->empty()) return fail("--assets needs a folder");
         o.assets = *v;
       }
     } else {
-      return fail("unknown option '" + std::string(arg) + "' (see --help)");
+      fail("unknown option '" + std::string(arg) + "' (see --help)");
     }
   }
-  if (o.parental_lock || lock_setting.empty() || lock_setting == "0") {
-    // the option, or the setting's default
-  } else if (lock_setting == "1") {
-    o.parental_lock = true;
-  } else {
-    return fail(std::string(kParentalLockVariable) + " takes 1 (locked) or 0, not '" +
-                std::string(lock_setting) + "'");
+
+  // The environment's settings, where no option says otherwise; empty counts as unset.
+  const std::string_view lock_setting = parental_lock_setting ? parental_lock_setting : "";
+  if (!o.parental_lock && !lock_setting.empty()) {
+    if (const auto lock = switch_from_text(lock_setting)) {
+      o.parental_lock = *lock;
+    } else {
+      fail(std::string(kParentalLockVariable) +
+           " takes 1, true, yes or on (locked) or 0, false, no or off, in any case, not '" +
+           std::string(lock_setting) + "'");
+    }
   }
-  if (language) {
-    o.language = language_from_code(*language);
+  const std::string_view language = language_setting ? language_setting : "";
+  if (!language_given && !language.empty()) {
+    o.language = language_from_code(language);
     if (!o.language) {
-      return fail(std::string(language_source) + " takes id (Indonesian) or en (English), not '" +
-                  std::string(*language) + "'");
+      fail(std::string(kLanguageVariable) + " takes id (Indonesian) or en (English), not '" +
+           std::string(language) + "'");
     }
   }
-  if (store_base.empty()) {
-    o.store_base = decor::kDefaultStoreBase;
-  } else if (auto checked = decor::valid_store_base(store_base)) {
-    o.store_base = *checked;
-  } else {
-    return fail(std::string(store_base_source) +
-                ": the store base address must be https:// and a host name only, not '" +
-                std::string(store_base) + "'");
+  const std::string_view store_base = store_base_setting ? store_base_setting : "";
+  if (!store_base_given && !store_base.empty()) {
+    if (auto checked = decor::valid_store_base(store_base)) {
+      o.store_base = *checked;
+    } else {
+      fail(std::string(kStoreBaseVariable) +
+           ": the store base address must be https:// and a host name only, not '" +
+           std::string(store_base) + "'");
+    }
   }
+  // Asked for help or the version, whatever else is wrong, the answer is given.
+  if (o.help || o.version) parsed.error.clear();
   return parsed;
 }
 
@@ -173,8 +220,9 @@ std::string help_text() {
          "                        output)\n"
          "  --seed N              seed of the random source (default: from the clock)\n"
          "  --fail-sound ASSET    that sound never starts (repeatable)\n"
-         "  --display WxH         display size in pixels (default 1280x800); in a window,\n"
-         "                        the window's size\n"
+         "  --display WxH         display size in pixels (default 1280x800), each side 64\n"
+         "                        to 7680 and at most 7680x4320 in all; in a window, the\n"
+         "                        window's size\n"
          "  --screenshot F:FILE   save what frame F shows as a PNG (repeatable)\n"
          "  --store-base URL      the store's address, https and a host name only\n"
          "                        (default " +
@@ -208,8 +256,12 @@ std::string help_text() {
          "  KENALI_LANGUAGE       the language, as --language (empty: unset)\n"
          "  KENALI_VOICE_DIR      the family's recordings, as --voice-dir (empty: unset)\n"
          "  KENALI_STORE_BASE     the store's address, as --store-base (empty: unset)\n"
-         "  KENALI_PARENTAL_LOCK  1 turns the parents' lock on, as --parental-lock\n"
-         "                        (0 or unset: off)\n"
+         "  KENALI_PARENTAL_LOCK  the parents' lock, as --parental-lock: 1, true, yes or\n"
+         "                        on turn it on; 0, false, no or off (or unset) leave it\n"
+         "                        off, in any case; anything else is refused\n"
+         "An option wins over its setting, which is then not read. Of an option given\n"
+         "twice, each value is checked and the last counts. --help and --version always\n"
+         "answer, whatever else the command line or the environment holds.\n"
          "\n"
          "Exit status: 0 when the game quit or ran its frames, 2 for a bad option or\n"
          "script line, 1 when the game cannot start (no display, no assets folder, a\n"

@@ -38,18 +38,28 @@ struct Options {
   bool version = false;
 };
 
+// The largest display asked for: what the largest real screens have (8K, either way up). A
+// larger one would only make every frame slow.
+inline constexpr int kLargestDisplaySide = 7680;
+inline constexpr long long kLargestDisplayPixels = 7680LL * 4320;
+
 struct ParsedOptions {
   Options options;
   std::string error;  // empty on success
 };
 
 // store_base_setting, parental_lock_setting, language_setting, voice_dir_setting: the
-// environment's settings, or null.
+// environment's settings, or null; each is read only where no option says otherwise. Every
+// value given is checked, and of an option given twice the last counts. With --help or
+// --version there is never an error.
 ParsedOptions parse_options(const std::vector<std::string_view>& args,
                             const char* store_base_setting,
                             const char* parental_lock_setting = nullptr,
                             const char* language_setting = nullptr,
                             const char* voice_dir_setting = nullptr);
+
+// The parents' lock setting: 1, true, yes or on, and 0, false, no or off, in any case.
+std::optional<bool> switch_from_text(std::string_view text);
 
 std::string help_text();
 

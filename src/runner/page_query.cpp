@@ -2,6 +2,8 @@
 // line check values in one place and say the same about them.
 #include "runner/page_query.h"
 
+#include <map>
+#include <optional>
 #include <sstream>
 
 namespace kenali::runner {
@@ -51,8 +53,8 @@ PageRun parse_page_query(std::string_view query) {
     std::vector<std::string> args;  // its command-line form
   };
   std::vector<Parameter> parameters;
-  std::string script_text;
-  bool has_script = false;
+  std::optional<ParsedScript> script;
+  std::map<std::string, bool, std::less<>> switches;
   auto fail = [&](std::string message) {
     run.error = std::move(message);
     return run;
@@ -72,9 +74,12 @@ PageRun parse_page_query(std::string_view query) {
     if (!decode_query_part(part.substr(eq + 1), value)) {
       return fail("parameter '" + name + "': its value has a broken %-escape");
     }
+    // Every value of a parameter given twice is checked; the last one counts.
     if (name == "script") {
-      script_text = value;
-      has_script = true;
+      std::istringstream in(value);
+      ParsedScript parsed = parse_script(in);
+      if (!parsed.error.empty()) return fail("parameter 'script': " + parsed.error);
+      script = std::move(parsed);
       run.script_given = true;
     } else if (takes_value(name)) {
       if (name == "display") run.display_given = true;
@@ -83,15 +88,18 @@ PageRun parse_page_query(std::string_view query) {
       if (value != "0" && value != "1") {
         return fail("parameter '" + name + "' takes 1 or 0, not '" + value + "'");
       }
-      if (value == "0") continue;
-      if (name == "trace") {
-        parameters.push_back({name, {"--trace", "-"}});
-      } else {
-        parameters.push_back({name, {"--" + name}});
-      }
+      switches[name] = value == "1";
     } else {
       return fail("unknown parameter '" + name +
                   "' (frames, seed, script, fail-sound, display, trace, parental-lock, language)");
+    }
+  }
+  for (const auto& [name, on] : switches) {
+    if (!on) continue;
+    if (name == "trace") {
+      parameters.push_back({name, {"--trace", "-"}});
+    } else {
+      parameters.push_back({name, {"--" + name}});
     }
   }
   std::vector<std::string_view> all;
@@ -105,12 +113,7 @@ PageRun parse_page_query(std::string_view query) {
   ParsedOptions parsed = parse_options(all, nullptr);
   if (!parsed.error.empty()) return fail(parsed.error);
   run.options = std::move(parsed.options);
-  if (has_script) {
-    std::istringstream in(script_text);
-    ParsedScript script = parse_script(in);
-    if (!script.error.empty()) return fail("parameter 'script': " + script.error);
-    run.script = std::move(script.events);
-  }
+  if (script) run.script = std::move(script->events);
   return run;
 }
 

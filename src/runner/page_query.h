@@ -20,8 +20,9 @@ struct PageRun {
 };
 
 // query: the address's query part, with or without its leading '?'. Parameters: frames=N,
-// seed=S, script=TEXT (the lines of a script file), fail-sound=ASSET (repeatable),
-// display=WxH, trace=1, parental-lock=1, language=CODE.
+// seed=S, script=TEXT (the lines of a script file), fail-sound=ASSET (each one adds a sound),
+// display=WxH, trace=1|0, parental-lock=1|0, language=CODE. Any parameter may repeat: every
+// value is checked, and the last one counts.
 PageRun parse_page_query(std::string_view query);
 
 // Percent-decoding of one query part, '+' as a space; false for a broken escape.

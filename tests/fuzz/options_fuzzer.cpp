@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const kenali::runner::Options& o = parsed.options;
   FUZZ_CHECK(kenali::decor::valid_store_base(o.store_base).has_value());
-  FUZZ_CHECK(o.display_width >= 64 && o.display_width <= 16384);
-  FUZZ_CHECK(o.display_height >= 64 && o.display_height <= 16384);
+  FUZZ_CHECK(o.display_width >= 64 && o.display_width <= kenali::runner::kLargestDisplaySide);
+  FUZZ_CHECK(o.display_height >= 64 && o.display_height <= kenali::runner::kLargestDisplaySide);
+  FUZZ_CHECK(static_cast<long long>(o.display_width) * o.display_height <=
+             kenali::runner::kLargestDisplayPixels);
   FUZZ_CHECK(!o.frames || (*o.frames >= 0 && *o.frames <= 1'000'000'000'000));
   for (const auto& shot : o.screenshots) {
     FUZZ_CHECK(shot.frame >= 1 && shot.frame <= 1'000'000'000'000 && !shot.file.empty());

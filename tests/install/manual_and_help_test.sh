@@ -33,7 +33,9 @@ help_text=$(tr -s ' \n' ' ' <<<"$help")
 page_text=$(tr -s ' \n' ' ' <<<"$page")
 for needle in Backspace Escape "benar or salah" "Back is ignored" "title screen" "close the window|closing the window" KENALI_STORE_BASE \
               KENALI_ASSETS "https and a host name only" "$default_store" "share/kenali/assets" \
-              KENALI_LANGUAGE "kenali/settings" "language button"; do
+              KENALI_LANGUAGE "kenali/settings" "language button" "7680x4320" \
+              "1, true, yes or on" "0, false, no or off" "in any case" "always answer" \
+              "each value is checked and the last counts"; do
   grep -Eq -- "$needle" <<<"$help_text" || fail "--help does not say '$needle'"
   grep -Eq -- "$needle" <<<"$page_text" || fail "the manual page does not say '$needle'"
 done

@@ -312,20 +312,26 @@ async function newVersionCase(browser, siteRoot) {
   }
 }
 
-// A bad parameter: one `kenali: ` line naming it, and no game.
+// A bad parameter: one `kenali: ` line naming it, and no game. The first pair of each case is the
+// refused one; the others stand beside it.
 const badParameters = [
-  ['frames', 'abc'], ['frames', '-1'], ['seed', 'x'], ['seed', '18446744073709551616'],
-  ['display', '0x0'], ['display', 'wide'], ['script', '5 jump'], ['trace', 'yes'],
-  ['frame', '10'],  // a slip for frames: a parameter the game does not know
+  [['frames', 'abc']], [['frames', '-1']], [['seed', 'x']], [['seed', '18446744073709551616']],
+  [['display', '0x0']], [['display', 'wide']], [['script', '5 jump']], [['trace', 'yes']],
+  [['frame', '10']],  // a slip for frames: a parameter the game does not know
+  // Larger than the largest screens: it would take seconds a frame.
+  [['display', '16384x16384']], [['display', '7681x4320']],
+  // A good value after a bad one hides nothing.
+  [['script', 'x'], ['frames', '10'], ['script', '3 back']],
 ];
 
 async function badParameterCases(browser, site) {
   const context = await browser.createBrowserContext();
   try {
-    for (const [parameter, value] of badParameters) {
-      const title = `refused ${parameter}=${value}`;
+    for (const pairs of badParameters) {
+      const [parameter] = pairs[0];
+      const title = `refused ${pairs.map(([name, value]) => `${name}=${value}`).join('&')}`;
       try {
-        const { page, log } = await open(context, site.url, [['trace', '1'], [parameter, value]]);
+        const { page, log } = await open(context, site.url, [['trace', '1'], ...pairs]);
         const said = await log.wait((l) => l.startsWith('kenali: '), 30, 'a `kenali: ` line');
         // Let the page run on for a second of animation frames: a game that started would trace.
         await page.evaluate(() => new Promise((done) => {
