@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/layout.h"
+#include "content/catalogue.h"
 #include "decor/banner.h"
 #include "decor/emitters.h"
 #include "decor/promo_button.h"
@@ -58,7 +59,7 @@ TEST(Particles, EachEmitterBurstsOneFrameAfterCreationThenEvery30Frames) {
     for (int i = 0; i < 90; ++i) scene.world.step();
     std::map<Frame, int> bursts;
     for (const auto& created : scene.trace.of("create")) {
-      EXPECT_EQ(created.text, k.particle);
+      EXPECT_EQ(created.text, k.particle.name);
       ++bursts[created.frame];
     }
     EXPECT_EQ(bursts, (std::map<Frame, int>{{1, 101}, {31, 101}, {61, 101}, {91, 101}}));
@@ -69,14 +70,15 @@ TEST(Particles, EachEmitterBurstsOneFrameAfterCreationThenEvery30Frames) {
 TEST(Particles, LaunchIsRightwardOrUpwardWithRandomSpeed) {
   std::vector<double> directions, speeds;
   Scene scene([&](World& w) {
-    for (int i = 0; i < 5000; ++i) {
-      auto& p = w.create(std::make_unique<decor::Particle>(decor::particle_kind(0)), 640, 400);
-      directions.push_back(p.direction());
-      speeds.push_back(p.speed());
-      EXPECT_EQ(p.x, 640);
-      EXPECT_EQ(p.y, 400);
-    }
+    for (int i = 0; i < 5000; ++i) decor::launch_particle(w, decor::particle_kind(0), 640, 400);
   });
+  for (const Particle& p : scene.world.particles().pieces()) {
+    directions.push_back(p.direction());
+    speeds.push_back(p.speed());
+    EXPECT_EQ(p.x, 640);
+    EXPECT_EQ(p.y, 400);
+  }
+  ASSERT_EQ(directions.size(), 5000u);
   const auto [dmin, dmax] = std::minmax_element(directions.begin(), directions.end());
   const auto [smin, smax] = std::minmax_element(speeds.begin(), speeds.end());
   EXPECT_GE(*dmin, 0);
@@ -93,18 +95,19 @@ TEST(Particles, LaunchIsRightwardOrUpwardWithRandomSpeed) {
   EXPECT_GT(*dmax, 99);
 }
 
-TEST(Particles, EveryKindLeavesTheScreenAndIsRemovedAtOnce) {
+TEST(Particles, EveryKindLeavesTheTableWhenItLeavesTheScreen) {
   for (int kind = 0; kind < 3; ++kind) {
-    Scene scene([&](World& w) {
-      w.create(std::make_unique<decor::Particle>(decor::particle_kind(kind)), 640, 790);
-    });
+    Scene scene([&](World& w) { decor::launch_particle(w, decor::particle_kind(kind), 640, 790); });
     Frame removed_in = 0;
+    const double half = decor::particle_kind(kind).particle.size / 2;
     for (int i = 0; i < 100 && !removed_in; ++i) {
       scene.world.step();
-      const Instance* p = scene.world.instances().empty() ? nullptr
-                                                           : scene.world.instances()[0].get();
-      if (!p) removed_in = scene.world.frame();
-      else EXPECT_FALSE(p->entirely_outside(1280, 800)) << "still listed while outside";
+      const auto pieces = scene.world.particles().pieces();
+      if (pieces.empty()) {
+        removed_in = scene.world.frame();
+      } else {
+        EXPECT_LT(pieces[0].y - half, 800) << "still in the table while outside";
+      }
     }
     ASSERT_GT(removed_in, 0) << "kind " << kind;
     const auto destroyed = scene.trace.of("destroy");
@@ -113,20 +116,18 @@ TEST(Particles, EveryKindLeavesTheScreenAndIsRemovedAtOnce) {
   }
 }
 
-TEST(Particles, OneStillOnTheScreenFadesAndIsRemovedAtTheFiftiethStep) {
+TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheFiftiethStep) {
   for (int kind = 0; kind < 3; ++kind) {
     Scene scene(
-        [&](World& w) {
-          w.create(std::make_unique<decor::Particle>(decor::particle_kind(kind)), 640, 100);
-        },
+        [&](World& w) { decor::launch_particle(w, decor::particle_kind(kind), 640, 100); },
         ScreenArea{1e9, 1e9});  // so large that it cannot fly or fall out
-    const auto& particle = static_cast<const decor::Particle&>(*scene.world.instances()[0]);
+    const auto piece = [&] { return scene.world.particles().pieces().at(0); };
     for (int i = 0; i < 299; ++i) scene.world.step();
-    EXPECT_EQ(particle.fade(), 0);
-    EXPECT_EQ(particle.alpha, 1);
+    EXPECT_FALSE(piece().fading(scene.world.frame()));
+    EXPECT_EQ(piece().alpha, 1);
     scene.world.step();  // frame 300: the fade timer expires
-    EXPECT_EQ(particle.fade(), 1);
-    EXPECT_NEAR(particle.alpha, 0.98, 1e-9);  // and the first step follows in the same frame
+    EXPECT_TRUE(piece().fading(scene.world.frame()));
+    EXPECT_NEAR(piece().alpha, 0.98, 1e-9);  // and the first step follows in the same frame
     for (int i = 0; i < 48; ++i) scene.world.step();
     EXPECT_EQ(scene.world.live_instances(), 1u);
     scene.world.step();  // the 50th step
@@ -138,17 +139,83 @@ TEST(Particles, OneStillOnTheScreenFadesAndIsRemovedAtTheFiftiethStep) {
 }
 
 TEST(Particles, LiveCountStaysBoundedOnEveryScreenWithEmitters) {
-  for (std::string_view screen : {"utama", "rm_main", "rm_laut"}) {
+  std::vector<std::string_view> screens{"utama", "rm_main"};
+  for (const content::Category& c : content::categories()) screens.push_back(c.menu_screen);
+  for (std::string_view screen : screens) {
     Game game;
     game.world.go_to(screen);
+    game.run(1);
+    ASSERT_EQ(game.world.screen(), screen);
     std::size_t most = 0;
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       game.run(1);
-      most = std::max(most, game.world.live_instances());
+      most = std::max(most, game.world.particles().live());
     }
-    EXPECT_LT(most, 700u) << screen;
+    EXPECT_LT(most, 1200u) << screen;
     EXPECT_GT(most, 303u) << screen << ": three emitters burst 101 each";
   }
+}
+
+// Each piece followed on its own, step by step as the rules say, against the table, which
+// packs thousands of pieces of three kinds that leave in every order and leaves gaps.
+TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
+  struct Destroyed {
+    Frame frame;
+    std::int64_t id;
+    double x, y;
+    bool operator==(const Destroyed&) const = default;
+  };
+  class Destroys final : public TraceSink {
+   public:
+    void record(const TraceEvent& e) override {
+      if (e.event != "destroy") return;
+      events.push_back({e.frame, std::get<std::int64_t>(e.fields[1].value),
+                        std::get<double>(e.fields[2].value), std::get<double>(e.fields[3].value)});
+    }
+    std::vector<Destroyed> events;
+  } destroys;
+  struct Alone {
+    Particle piece;
+    bool gone = false;
+  };
+  headless::TimedSound sound([](std::string_view) { return std::optional<int>(1); });
+  headless::SeededRandom random(3);
+  headless::SeededRandom place(11);
+  headless::RecordedAddresses addresses;
+  headless::HeadlessBanner banner(800);
+  OneScreen screen([&](World& w) {
+    for (int i = 0; i < 3000; ++i) {
+      decor::launch_particle(w, decor::particle_kind(i % 3), place.real(1280), place.real(800));
+    }
+  });
+  World traced(screen, {sound, addresses, banner, random, &destroys});
+  traced.start("test");
+  std::vector<Alone> alone;
+  for (const Particle& p : traced.particles().pieces()) alone.push_back({p});
+  ASSERT_EQ(alone.size(), 3000u);
+  std::vector<Destroyed> expected;
+  for (Frame frame = 1; frame <= 120; ++frame) {
+    traced.step();
+    for (Alone& a : alone) {
+      if (a.gone) continue;
+      Particle& p = a.piece;
+      const ParticleRule& rule = *p.rule;
+      p.hspeed *= rule.sideways_kept;
+      p.vspeed = std::min(p.vspeed + rule.gravity, rule.fastest_fall);
+      p.x += p.hspeed;
+      p.y += p.vspeed;
+      const double half = rule.size / 2;
+      if (p.x + half < 0 || p.x - half > 1280 || p.y + half < 0 || p.y - half > 800) {
+        a.gone = true;
+        expected.push_back({frame, p.id, p.x, p.y});
+      }
+    }
+  }
+  EXPECT_GT(expected.size(), 2500u) << "most pieces leave, in every frame and every order";
+  EXPECT_EQ(destroys.events, expected);
+  std::size_t still = 0;
+  for (const Alone& a : alone) still += !a.gone;
+  EXPECT_EQ(traced.particles().live(), still);
 }
 
 TEST(PromoButtons, EachOpensItsOwnStorePageAndChangesNothingElse) {

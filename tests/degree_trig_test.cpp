@@ -46,5 +46,20 @@ TEST(DegreeTrig, ExactOnTheAxesAndSymmetric) {
   }
 }
 
+// A direction's unit vector shares one reduction between its two parts, and must give the same
+// numbers, bit for bit, as the two functions apart: motion and the trace depend on them.
+TEST(DegreeTrig, UnitVectorIsCosineAndMinusSineToTheBit) {
+  for (double degrees = -725; degrees < 725; degrees += 0.37) {
+    double dx = 0, dy = 0;
+    unit_vector(degrees, dx, dy);
+    EXPECT_EQ(dx, cos_degrees(degrees)) << degrees;
+    EXPECT_EQ(dy, -sin_degrees(degrees)) << degrees;
+  }
+  double dx = 0, dy = 0;
+  unit_vector(270, dx, dy);
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 1);
+}
+
 }  // namespace
 }  // namespace kenali

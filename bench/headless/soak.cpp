@@ -31,7 +31,7 @@ void print_figures(const char* when, bench::BenchGame& game, std::size_t most_in
   const bench::HeapUse heap = bench::heap_in_use();
   std::printf("  %-6s frame %7lld: %4zu instances (most so far %4zu), heap %7zu B in %5zu blocks, "
               "RSS %6ld KiB, peak RSS %6ld KiB\n",
-              when, static_cast<long long>(game.world().frame()), game.world().instances().size(),
+              when, static_cast<long long>(game.world().frame()), game.world().live_instances(),
               most_instances, heap.bytes, heap.blocks, status_kib("VmRSS"), status_kib("VmHWM"));
 }
 
@@ -46,7 +46,7 @@ int soak(const std::filesystem::path& assets, const bench::ScreenChoice& choice,
   std::printf("%s (%s):\n", std::string(choice.name).c_str(), std::string(choice.screen).c_str());
   while (game.world().frame() < end) {
     game.run_frame();
-    most = std::max(most, game.world().instances().size());
+    most = std::max(most, game.world().live_instances());
     if (game.world().frame() == start) print_figures("start", game, most);
     if (game.world().frame() == middle) print_figures("middle", game, most);
     if (game.world().screen() != choice.screen) {

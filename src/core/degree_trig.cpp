@@ -78,4 +78,40 @@ double cos_degrees(double degrees) {
   }
 }
 
+void unit_vector(double degrees, double& dx, double& dy) {
+  if (degrees == 0) {
+    dx = 1, dy = 0;
+  } else if (degrees == 90) {
+    dx = 0, dy = -1;
+  } else if (degrees == 180) {
+    dx = -1, dy = 0;
+  } else if (degrees == 270) {
+    dx = 0, dy = 1;
+  } else {
+    // One reduction for both: the same values as cos_degrees and sin_degrees, bit for bit.
+    const bool negative = degrees < 0;
+    double x = 0;
+    const int quarter = quarter_and_rest(negative ? -degrees : degrees, x);
+    const double s = sine_near_zero(x);
+    const double c = cosine_near_zero(x);
+    double sine, cosine;
+    switch (quarter) {
+      case 0:
+        sine = s, cosine = c;
+        break;
+      case 1:
+        sine = c, cosine = -s;
+        break;
+      case 2:
+        sine = -s, cosine = -c;
+        break;
+      default:
+        sine = -c, cosine = s;
+        break;
+    }
+    dx = cosine;
+    dy = negative ? sine : -sine;
+  }
+}
+
 }  // namespace kenali

@@ -9,4 +9,8 @@ namespace kenali {
 double sin_degrees(double degrees);
 double cos_degrees(double degrees);
 
+// The unit vector of a direction (degrees counterclockwise from rightward) in screen axes, y
+// downward; exact for the four axis directions, so that straight down has no sideways drift.
+void unit_vector(double degrees, double& dx, double& dy);
+
 }  // namespace kenali

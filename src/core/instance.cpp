@@ -9,23 +9,6 @@
 namespace kenali {
 namespace {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-
-// Exact for the four axis directions, so that straight down has no sideways drift.
-void unit_vector(double degrees, double& dx, double& dy) {
-  if (degrees == 0) {
-    dx = 1, dy = 0;
-  } else if (degrees == 90) {
-    dx = 0, dy = -1;
-  } else if (degrees == 180) {
-    dx = -1, dy = 0;
-  } else if (degrees == 270) {
-    dx = 0, dy = 1;
-  } else {
-    dx = cos_degrees(degrees);
-    dy = -sin_degrees(degrees);
-  }
-}
-
 }  // namespace
 
 Instance::Instance(std::string_view kind, std::string_view key, Picture picture_)

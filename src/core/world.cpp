@@ -46,6 +46,10 @@ void World::step() {
   }
   run_timers();
   if (!leaving()) run_frame_handlers();
+  if (!leaving()) {
+    particles_.fade(frame_, particles_removed_);
+    trace_removals(particles_removed_, "faded");
+  }
   if (!leaving()) deliver_pointer();
   pointer_.clear();
   if (!leaving()) run_motion();
@@ -121,6 +125,22 @@ void World::run_motion() {
     // Moving or not, an instance lying entirely outside gets the notice.
     if (instance.entirely_outside(area_.width, area_.height)) instance.outside_screen(*this);
   }
+  if (leaving()) return;
+  particles_.move(area_.width, area_.height, particles_removed_);
+  trace_removals(particles_removed_, "outside");
+}
+
+void World::trace_removals(std::vector<ParticleRemoval>& removed, std::string_view reason) {
+  if (services_.trace) {
+    for (const ParticleRemoval& piece : removed) {
+      trace("destroy", {{"object", std::string(piece.rule->name)},
+                        {"id", std::int64_t{piece.id}},
+                        {"x", piece.x},
+                        {"y", piece.y},
+                        {"reason", std::string(reason)}});
+    }
+  }
+  removed.clear();
 }
 
 void World::finish_frame() {
@@ -161,8 +181,15 @@ void World::change_screen(std::vector<TraceField> extra_fields) {
                         {"reason", std::string("screen")}});
     }
   }
+  if (services_.trace) {
+    for (const Particle& piece : particles_.pieces()) {
+      particles_removed_.push_back({piece.rule, piece.id, piece.x, piece.y});
+    }
+    trace_removals(particles_removed_, "screen");
+  }
   held_ = nullptr;
   instances_.clear();
+  particles_.clear();
   removed_count_ = 0;
   pointer_.clear();
   back_queued_ = false;
@@ -182,7 +209,9 @@ void World::change_screen(std::vector<TraceField> extra_fields) {
   std::vector<TraceField> fields{{"screen", screen_}};
   for (TraceField& field : extra_fields) fields.push_back(std::move(field));
   trace("screen", std::move(fields));
+  populating_ = true;
   screens_.populate(*this, screen_);
+  populating_ = false;
   --frame_;
 }
 
@@ -215,6 +244,17 @@ Instance& World::create(std::unique_ptr<Instance> instance, double x, double y) 
   return placed;
 }
 
+void World::launch(const ParticleRule& rule, double x, double y, double speed, double direction) {
+  const int id = next_id_++;
+  // A timer armed while a screen is built counts down from that screen's first frame on.
+  particles_.add(rule, id, x, y, populating_ ? frame_ - 1 : frame_);
+  particles_.set_newest_motion(speed, direction);
+  if (services_.trace) {
+    trace("create",
+          {{"object", std::string(rule.name)}, {"id", std::int64_t{id}}, {"x", x}, {"y", y}});
+  }
+}
+
 void World::remove(Instance& instance, std::string_view reason) {
   if (instance.removed_) return;
   instance.removed_ = true;
@@ -229,7 +269,8 @@ void World::remove(Instance& instance, std::string_view reason) {
 }
 
 std::size_t World::live_instances() const {
-  return static_cast<std::size_t>(std::count_if(instances_.begin(), instances_.end(),
+  return particles_.live() +
+         static_cast<std::size_t>(std::count_if(instances_.begin(), instances_.end(),
                                                 [](const auto& i) { return !i->removed_; }));
 }
 
@@ -249,6 +290,16 @@ void World::draw(Renderer& renderer) const {
     renderer.draw(instance->picture, instance->x + instance->offset_x, instance->y,
                   instance->xscale, instance->yscale, instance->alpha);
   }
+  // The confetti above everything, one batch a kind.
+  particles_.for_each_kind([&](const ParticleRule& rule, const std::vector<Particle>& pieces) {
+    std::vector<Renderer::Piece> batch;
+    batch.reserve(pieces.size());
+    for (const Particle& piece : pieces) {
+      const ParticleLook look = look_of(piece, frame_);
+      batch.push_back({look.x, look.y, 1, look.yscale, look.alpha});
+    }
+    renderer.draw_pieces({std::string(rule.picture), rule.size, rule.size}, batch);
+  });
 }
 
 void World::set_time(std::int64_t value) {

@@ -4,10 +4,12 @@
 //   1. The frame counter advances; the sound clock follows; sounds that ran out are reported.
 //   2. Timers: every instance's timer counts down; those reaching zero fire, oldest instance first.
 //   3. Per-frame handlers run, oldest first. A Back press of this frame is visible to them.
+//      Then the confetti that is fading fades, and the pieces faded out leave the table.
 //   4. Pointer input of this frame, in order: a press goes to the topmost tappable picture under
 //      it; a move off that picture, a release or the next press lets the picture go.
 //   5. Motion, oldest first: gravity joins the instance's velocity, it moves, and if it now lies
-//      entirely outside the screen's area it gets its outside-the-screen notice.
+//      entirely outside the screen's area it gets its outside-the-screen notice. Then the
+//      confetti table moves, and the pieces now outside leave it.
 //   6. Removed instances are dropped; drawn scale and opacity changes are traced.
 // A handler that asks for another screen (or to quit) finishes; then nothing more of the old
 // screen runs in that frame. The old screen's instances and timers are discarded, and the new
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/particles.h"
 #include "core/renderer.h"
 #include "core/services.h"
 #include "core/trace.h"
@@ -77,7 +80,9 @@ class World {
   Frame frame() const { return frame_; }
   const std::string& screen() const { return screen_; }
   const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+  // Instances and confetti pieces alike.
   std::size_t live_instances() const;
+  const ParticleTable& particles() const { return particles_; }
   // The live instance with that name ("kind" or "kind:key"), or nullptr.
   Instance* find(std::string_view name) const;
   void draw(Renderer& renderer) const;
@@ -89,6 +94,8 @@ class World {
   bool back_pressed() const { return back_this_frame_; }
   Instance& create(std::unique_ptr<Instance> instance, double x, double y);
   void remove(Instance& instance, std::string_view reason);
+  // A piece of confetti thrown from x, y at speed (pixels per frame) in direction (degrees).
+  void launch(const ParticleRule& rule, double x, double y, double speed, double direction);
   void set_background(Picture picture) { background_ = picture; }
 
   std::int64_t time() const { return time_; }
@@ -131,6 +138,7 @@ class World {
   void let_go_held();
   void run_motion();
   void finish_frame();
+  void trace_removals(std::vector<ParticleRemoval>& removed, std::string_view reason);
   void change_screen(std::vector<TraceField> extra_fields = {});
 
   struct PointerInput {
@@ -144,6 +152,8 @@ class World {
   Services services_;
   ScreenArea area_;
   std::vector<std::unique_ptr<Instance>> instances_;
+  ParticleTable particles_;
+  std::vector<ParticleRemoval> particles_removed_;
   std::vector<PointerInput> pointer_;
   Instance* held_ = nullptr;  // the picture the finger that is down pressed, if any
   std::string screen_;
@@ -160,6 +170,7 @@ class World {
   bool back_this_frame_ = false;
   bool quit_ = false;
   bool quit_traced_ = false;
+  bool populating_ = false;
 };
 
 }  // namespace kenali

@@ -3,15 +3,25 @@
 
 #include <array>
 #include <memory>
-#include <string>
 
 namespace kenali::decor {
 namespace {
 
+constexpr ParticleRule paper(std::string_view name, std::string_view picture) {
+  ParticleRule rule;
+  rule.name = name;
+  rule.picture = picture;
+  rule.size = kParticleSize;
+  rule.gravity = kParticleGravity;
+  rule.fade_delay = kFadeDelayFrames;
+  rule.fade_step = kFadeStep;
+  return rule;
+}
+
 constexpr std::array<ParticleKind, 3> kKinds{{
-    {"kotak2", "blood", "ui/confetti_1"},
-    {"kotak1", "blood2", "ui/confetti_2"},
-    {"kotak", "blood3", "ui/confetti_3"},
+    {"kotak2", paper("blood", "ui/confetti_1")},
+    {"kotak1", paper("blood2", "ui/confetti_2")},
+    {"kotak", paper("blood3", "ui/confetti_3")},
 }};
 
 struct EmitterSpot {
@@ -36,32 +46,14 @@ ParticleEmitter::ParticleEmitter(const ParticleKind& kind)
     : TimeWriter(kind.emitter, "", kBurstFrames), kind_(kind) {}
 
 void ParticleEmitter::ticked(World& world) {
-  for (int i = 0; i < kParticlesPerBurst; ++i) {
-    world.create(std::make_unique<Particle>(kind_), x, y);
-  }
+  for (int i = 0; i < kParticlesPerBurst; ++i) launch_particle(world, kind_, x, y);
 }
 
-Particle::Particle(const ParticleKind& kind)
-    : ScreenObject(kind.particle, "", {std::string(kind.picture), kParticleSize, kParticleSize}) {}
-
-void Particle::created(World& world) {
+void launch_particle(World& world, const ParticleKind& kind, double x, double y) {
   const double direction = world.random().real(100);
   const double speed = world.random().real(10);
-  set_motion(speed, direction);
-  set_gravity(kParticleGravity, 270);
-  set_timer(kFadeDelayFrames);
-  fade_ = 0;
-  alpha = 1;
+  world.launch(kind.particle, x, y, speed, direction);
 }
-
-void Particle::timer_expired(World&) { fade_ = 1; }
-
-void Particle::per_frame(World& world) {
-  if (fade_ == 1) alpha -= kFadeStep;
-  if (alpha <= 0) world.remove(*this, "faded");
-}
-
-void Particle::outside_screen(World& world) { world.remove(*this, "outside"); }
 
 void place_emitters(World& world, EmitterScreen screen) {
   const auto& spots = screen == EmitterScreen::title       ? kTitleEmitters

@@ -4,15 +4,14 @@
 
 #include <string_view>
 
-#include "app/screen_object.h"
 #include "app/time_writer.h"
+#include "core/particles.h"
 
 namespace kenali::decor {
 
 struct ParticleKind {
-  std::string_view emitter;   // kotak2, kotak1, kotak
-  std::string_view particle;  // blood, blood2, blood3
-  std::string_view picture;
+  std::string_view emitter;  // kotak2, kotak1, kotak
+  ParticleRule particle;     // blood, blood2, blood3
 };
 
 class ParticleEmitter final : public app::TimeWriter {
@@ -26,23 +25,10 @@ class ParticleEmitter final : public app::TimeWriter {
   const ParticleKind& kind_;
 };
 
-// Flies off right or upward, falls, and is removed once off the screen, or after fading out
-// when it is still on the screen 300 frames after its launch.
-class Particle final : public app::ScreenObject {
- public:
-  explicit Particle(const ParticleKind& kind);
-  void created(World& world) override;
-  void timer_expired(World& world) override;
-  void outside_screen(World& world) override;
-  bool traces_lifetime() const override { return true; }
-  int fade() const { return fade_; }
-
- protected:
-  void per_frame(World& world) override;
-
- private:
-  int fade_ = 0;
-};
+// One piece of the kind's confetti at x, y, flying off right or upward at a random angle and
+// speed; it falls, and leaves once off the screen, or after fading out when it is still on the
+// screen 300 frames after its launch.
+void launch_particle(World& world, const ParticleKind& kind, double x, double y);
 
 enum class EmitterScreen { title, main_menu, category_menu };
 

@@ -1,0 +1,228 @@
+// The confetti table. Pieces of all kinds share one count of ids, given in launch order, so the
+// pieces that leave in a frame are reported in launch order by sorting them by id.
+#include "core/particles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/degree_trig.h"
+
+namespace kenali {
+namespace {
+
+void by_launch(std::vector<ParticleRemoval>& removed, std::size_t from) {
+  std::sort(removed.begin() + static_cast<std::ptrdiff_t>(from), removed.end(),
+            [](const ParticleRemoval& a, const ParticleRemoval& b) { return a.id < b.id; });
+}
+
+template <typename T>
+void keep_only(std::vector<T>& values, const std::vector<double>& y) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (y[i] == y[i]) values[kept++] = values[i];
+  }
+  values.resize(kept);
+}
+
+}  // namespace
+
+double Particle::speed() const { return std::hypot(hspeed, vspeed); }
+
+double Particle::direction() const {
+  const double degrees = std::atan2(-vspeed, hspeed) * (180.0 / std::numbers::pi);
+  return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+ParticleLook look_of(const Particle& piece, Frame now) {
+  const ParticleRule& rule = *piece.rule;
+  ParticleLook look{piece.x, piece.y, 1, piece.alpha};
+  // Each piece starts its own cycles at a phase of its own, so a burst does not move in step.
+  const Frame age = now - (piece.fade_at - rule.fade_delay) + piece.id * 7;
+  const auto turn = [&](int frames) {
+    return 360.0 * static_cast<double>(age % frames) / frames;
+  };
+  if (rule.swing_frames > 0) look.x += rule.swing * sin_degrees(turn(rule.swing_frames));
+  if (rule.flutter_frames > 0) look.yscale = cos_degrees(turn(rule.flutter_frames));
+  if (rule.twinkle_frames > 0) {
+    const double glow = 0.5 + 0.5 * cos_degrees(turn(rule.twinkle_frames));
+    look.alpha *= rule.twinkle + (1 - rule.twinkle) * glow;
+  }
+  return look;
+}
+
+Particle ParticleTable::Lane::piece(std::size_t i) const {
+  return {x[i], y[i], hspeed[i], vspeed[i], alpha[i], fade_at[i], rule, id[i]};
+}
+
+void ParticleTable::Lane::take_out(std::size_t i) {
+  x[i] = std::numeric_limits<double>::quiet_NaN();
+  y[i] = x[i];
+  ++removed;
+}
+
+void ParticleTable::Lane::close_gaps() {
+  // The oldest pieces mostly leave first, so most gaps gather at the front: those are passed
+  // over at once, and dropped in one move once they are half the lane.
+  while (first < id.size() && gone(first)) {
+    ++first;
+    --removed;
+  }
+  if (first * 2 > id.size()) {
+    const auto drop = [&](auto& values) {
+      values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
+    };
+    drop(x), drop(y), drop(hspeed), drop(vspeed), drop(alpha), drop(fade_at), drop(id),
+        drop(beyond);
+    first = 0;
+  }
+  if (removed * 2 > id.size() - first) {
+    // y last: it tells the gaps.
+    keep_only(x, y);
+    keep_only(hspeed, y);
+    keep_only(vspeed, y);
+    keep_only(alpha, y);
+    keep_only(fade_at, y);
+    keep_only(id, y);
+    keep_only(y, y);
+    beyond.resize(id.size());
+    removed = 0;
+    first = 0;
+  }
+}
+
+ParticleTable::Lane& ParticleTable::lane_of(const ParticleRule& rule) {
+  for (Lane& lane : lanes_) {
+    if (lane.rule == &rule) return lane;
+  }
+  Lane& lane = lanes_.emplace_back();
+  lane.rule = &rule;
+  return lane;
+}
+
+void ParticleTable::add(const ParticleRule& rule, int id, double x, double y, Frame now) {
+  Lane& lane = lane_of(rule);
+  lane.x.push_back(x);
+  lane.y.push_back(y);
+  lane.hspeed.push_back(0);
+  lane.vspeed.push_back(0);
+  lane.alpha.push_back(1);
+  // Its fade timer counts down from the next frame on and runs out in the delay-th.
+  lane.fade_at.push_back(now + rule.fade_delay);
+  lane.id.push_back(id);
+  lane.beyond.push_back(0);
+  newest_ = &lane;
+}
+
+void ParticleTable::set_newest_motion(double speed, double direction_degrees) {
+  double dx, dy;
+  unit_vector(direction_degrees, dx, dy);
+  newest_->hspeed.back() = speed * dx;
+  newest_->vspeed.back() = speed * dy;
+}
+
+void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>& faded) {
+  const std::size_t from = faded.size();
+  for (Lane& lane : lanes_) {
+    // Launched in order with one delay, a lane's pieces begin to fade in order too.
+    for (std::size_t i = lane.first; i < lane.id.size() && now >= lane.fade_at[i]; ++i) {
+      if (lane.gone(i)) continue;
+      lane.alpha[i] -= lane.rule->fade_step;
+      if (lane.alpha[i] <= 0) {
+        faded.push_back({lane.rule, lane.id[i], lane.x[i], lane.y[i]});
+        lane.take_out(i);
+      }
+    }
+  }
+  by_launch(faded, from);
+}
+
+namespace {
+
+struct Motion {
+  double kept, gravity, fastest, half, width, height;
+};
+
+// One plain loop over numbers without branches, which the compiler runs two or four pieces at
+// a time. Gaps move too, unseen: that is cheaper than skipping them. beyond is how far a piece
+// lies past the area's nearest edge: above 0 exactly when it lies entirely outside; a gap's is
+// not a number, which no comparison finds above 0. Plain paper (no air) skips the air's steps,
+// which would leave its numbers as they are.
+template <bool kAir>
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+std::size_t move_all(const Motion m, std::size_t count, double* __restrict x,
+                     double* __restrict y, double* __restrict hspeed, double* __restrict vspeed,
+                     double* __restrict beyond, std::size_t* __restrict leaving) {
+  for (std::size_t i = 0; i < count; ++i) {
+    double h = hspeed[i];
+    double v = vspeed[i] + m.gravity;
+    if constexpr (kAir) {
+      h *= m.kept;
+      v = std::min(v, m.fastest);
+      hspeed[i] = h;
+    }
+    vspeed[i] = v;
+    const double nx = x[i] + h;
+    const double ny = y[i] + v;
+    x[i] = nx;
+    y[i] = ny;
+    beyond[i] = std::max(std::max(-(nx + m.half), nx - m.half - m.width),
+                         std::max(-(ny + m.half), ny - m.half - m.height));
+  }
+  // The pieces now outside, by index, without a branch per piece.
+  std::size_t found = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    leaving[found] = i;
+    found += beyond[i] > 0;
+  }
+  return found;
+}
+
+}  // namespace
+
+void ParticleTable::move(double width, double height, std::vector<ParticleRemoval>& outside) {
+  const std::size_t from = outside.size();
+  for (Lane& lane : lanes_) {
+    const ParticleRule& rule = *lane.rule;
+    const Motion motion{rule.sideways_kept, rule.gravity, rule.fastest_fall, rule.size / 2,
+                        width, height};
+    const std::size_t begin = lane.first;
+    const std::size_t count = lane.id.size() - begin;
+    lane.leaving.resize(count + 1);
+    const bool air = rule.sideways_kept != 1 || !std::isinf(rule.fastest_fall);
+    const std::size_t found = (air ? move_all<true> : move_all<false>)(
+        motion, count, lane.x.data() + begin, lane.y.data() + begin, lane.hspeed.data() + begin,
+        lane.vspeed.data() + begin, lane.beyond.data() + begin, lane.leaving.data());
+    for (std::size_t k = 0; k < found; ++k) {
+      const std::size_t at = begin + lane.leaving[k];
+      outside.push_back({lane.rule, lane.id[at], lane.x[at], lane.y[at]});
+      lane.take_out(at);
+    }
+    if (found > 0) lane.close_gaps();
+  }
+  by_launch(outside, from);
+}
+
+void ParticleTable::clear() {
+  lanes_.clear();
+  newest_ = nullptr;
+}
+
+std::size_t ParticleTable::live() const {
+  std::size_t count = 0;
+  for (const Lane& lane : lanes_) count += lane.id.size() - lane.first - lane.removed;
+  return count;
+}
+
+std::vector<Particle> ParticleTable::pieces() const {
+  std::vector<Particle> all;
+  for_each_kind([&](const ParticleRule&, const std::vector<Particle>& pieces) {
+    all.insert(all.end(), pieces.begin(), pieces.end());
+  });
+  std::sort(all.begin(), all.end(), [](const Particle& a, const Particle& b) { return a.id < b.id; });
+  return all;
+}
+
+}  // namespace kenali

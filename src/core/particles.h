@@ -1,0 +1,126 @@
+// Confetti: many small pieces, alike but for their place, velocity and age. They live in one
+// table, in the order they were launched, and the whole table is moved in one pass a frame.
+// Nothing on a screen reacts to a piece; a piece leaves the table when it lies entirely outside
+// the screen's area, or when it has faded out.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "core/picture.h"
+
+namespace kenali {
+
+using Frame = std::int64_t;
+
+// How a kind of piece flies after its launch, and how it is drawn.
+struct ParticleRule {
+  std::string_view name;     // the kind's name in the trace
+  std::string_view picture;  // asset path below assets/pictures
+  double size = 20;          // drawn width and height, canvas pixels
+  double gravity = 0.5;      // downward pull, pixels per frame per frame
+  int fade_delay = 300;      // frames from the launch until fading begins
+  double fade_step = 0.02;   // opacity lost in every frame of fading
+  // Air: the share of the sideways speed kept from one frame to the next, and the fastest fall.
+  // A piece of plain paper has neither (1 and no limit).
+  double sideways_kept = 1;
+  double fastest_fall = std::numeric_limits<double>::infinity();
+  // Drawing only, never the piece's place: a sideways swing (pixels) over a period (frames),
+  // a turn about its horizontal axis (a flat strip flutters), and a twinkle of its opacity.
+  double swing = 0;
+  int swing_frames = 0;
+  int flutter_frames = 0;
+  double twinkle = 0;  // the least share of its opacity it keeps in a twinkle
+  int twinkle_frames = 0;
+};
+
+// One piece, as the table hands it out.
+struct Particle {
+  double x = 0;
+  double y = 0;
+  double hspeed = 0;
+  double vspeed = 0;  // positive downward
+  double alpha = 1;
+  Frame fade_at = 0;  // the frame in which fading begins
+  const ParticleRule* rule = nullptr;
+  int id = 0;
+
+  bool fading(Frame now) const { return now >= fade_at; }
+  double speed() const;
+  // Degrees counterclockwise from rightward.
+  double direction() const;
+};
+
+// Where and how a piece is drawn in frame now: its place with the swing, its turn as a vertical
+// scale, and its opacity with the twinkle.
+struct ParticleLook {
+  double x, y, yscale, alpha;
+};
+ParticleLook look_of(const Particle& piece, Frame now);
+
+// A piece taken out of the table in this frame, for the trace.
+struct ParticleRemoval {
+  const ParticleRule* rule;
+  int id;
+  double x;
+  double y;
+};
+
+class ParticleTable {
+ public:
+  // A new piece at x, y, at rest; its fade timer counts down from frame now + 1 on.
+  void add(const ParticleRule& rule, int id, double x, double y, Frame now);
+  // Sets the newest piece's velocity: speed (pixels per frame), direction (degrees).
+  void set_newest_motion(double speed, double direction_degrees);
+
+  // Lowers the opacity of the pieces fading in frame now; those faded out leave the table and
+  // are reported in launch order. Costs nothing while no piece is fading.
+  void fade(Frame now, std::vector<ParticleRemoval>& faded);
+  // Moves every piece: gravity joins its velocity, air slows it, it moves; those now entirely
+  // outside the area leave the table and are reported in launch order.
+  void move(double width, double height, std::vector<ParticleRemoval>& outside);
+
+  void clear();
+  std::size_t live() const;
+  // The live pieces in launch order.
+  std::vector<Particle> pieces() const;
+  // Each kind's live pieces in launch order, kind after kind in the order kinds first came.
+  template <typename Visit>
+  void for_each_kind(Visit visit) const {
+    for (const Lane& lane : lanes_) {
+      std::vector<Particle> pieces;
+      for (std::size_t i = lane.first; i < lane.id.size(); ++i) {
+        if (!lane.gone(i)) pieces.push_back(lane.piece(i));
+      }
+      if (!pieces.empty()) visit(*lane.rule, pieces);
+    }
+  }
+
+ private:
+  // One kind's pieces, one array a field, so that a frame's motion is a plain loop over numbers.
+  // A piece that left stays as a gap until the gaps are many enough to close. A gap's y is
+  // not a number, and so is its x: it moves on with the others, and no comparison ever finds it outside.
+  struct Lane {
+    const ParticleRule* rule = nullptr;
+    std::vector<double> x, y, hspeed, vspeed, alpha;
+    std::vector<Frame> fade_at;
+    std::vector<int> id;
+    std::vector<double> beyond;        // scratch for move
+    std::vector<std::size_t> leaving;  // scratch for move
+    std::size_t first = 0;    // the pieces before it have all gone
+    std::size_t removed = 0;  // gaps after first
+
+    bool gone(std::size_t i) const { return y[i] != y[i]; }
+    void take_out(std::size_t i);
+    Particle piece(std::size_t i) const;
+    void close_gaps();
+  };
+  Lane& lane_of(const ParticleRule& rule);
+
+  std::vector<Lane> lanes_;
+  Lane* newest_ = nullptr;
+};
+
+}  // namespace kenali
