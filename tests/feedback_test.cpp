@@ -229,5 +229,80 @@ TEST(RepeatButton, IsIgnoredDuringFeedbackAndSilentWhenScoreNamesNoItem) {
   EXPECT_TRUE(silent.game.trace.of("global").empty());
 }
 
+// On every quiz screen the button stands in the clear strip between the middle columns: no
+// point of an answer's picture (where a tap answers) lies on the button's disc, and a tap at
+// the edge of a picture answers.
+TEST(RepeatButton, NoPointOfAnyAnswersPictureReachesItOnAnyQuizScreen) {
+  for (const content::Category& category : content::categories()) {
+    Quiz quiz(category.key);
+    const Instance* repeat = quiz.game.world.find("repeat_button");
+    ASSERT_NE(repeat, nullptr) << category.key;
+    int answers = 0;
+    for (const auto& instance : quiz.game.world.instances()) {
+      if (instance->kind() != "answer_button") continue;
+      ++answers;
+      const double half_w = instance->picture.width / 2;
+      const double half_h = instance->picture.height / 2;
+      for (double px = instance->x - half_w; px <= instance->x + half_w; px += 1) {
+        for (double py = instance->y - half_h; py <= instance->y + half_h; py += 1) {
+          ASSERT_TRUE(instance->contains(px, py));
+          ASSERT_FALSE(repeat->contains(px, py))
+              << category.key << ": " << instance->name() << " at " << px << ", " << py;
+        }
+      }
+    }
+    EXPECT_EQ(answers, content::kItemsPerCategory);
+    // Its own disc: inside the strip, and there to be tapped.
+    const double half = repeat->picture.width / 2;
+    EXPECT_TRUE(repeat->contains(repeat->x, repeat->y));
+    for (double px = repeat->x - half - 2; px <= repeat->x + half + 2; px += 1) {
+      for (double py = repeat->y - half - 2; py <= repeat->y + half + 2; py += 1) {
+        if (repeat->contains(px, py)) ASSERT_TRUE(px > 580 && px < 700) << px;
+      }
+    }
+
+    // A tap in the corner of the picture at (480, 125), where the old disc reached, answers.
+    quiz.game.run(40);
+    quiz.game.trace.clear();
+    quiz.game.world.press(575, 220);
+    quiz.game.world.release();
+    quiz.game.run(1);
+    EXPECT_EQ(quiz.game.trace.texts("tap"),
+              (std::vector<std::string>{quiz.button(2)}))
+        << category.key;
+  }
+}
+
+// The first question of this visit did not start: score still names what an earlier quiz
+// asked, which this screen never asked, and the button says nothing until a question is heard.
+TEST(RepeatButton, SaysNothingUntilAQuestionIsHeardOnThisVisit) {
+  Game game(every_question_of("tubuh"));
+  game.open("musik", "tebak");
+  game.run(1);
+  const int left_behind = game.world.score();
+  ASSERT_GE(left_behind, 1);
+  game.back();
+  game.back();
+  game.tap("category_button:tubuh");
+  game.tap("mode_button:tebak");
+  game.run(1);  // the first question, which cannot start
+  ASSERT_EQ(game.world.screen(), "rm_tubuh_tanya");
+  ASSERT_EQ(game.world.score(), left_behind);
+  game.run(40);
+  game.trace.clear();
+  game.tap("repeat_button");
+  EXPECT_EQ(game.trace.texts("tap"), (std::vector<std::string>{"repeat_button"}));
+  EXPECT_TRUE(game.trace.of("sound").empty());
+  EXPECT_TRUE(game.trace.of("draw").empty()) << "it does not even bounce";
+
+  // A fresh visit whose first question is heard: then it repeats that one.
+  Game heard;
+  heard.open("tubuh", "tebak");
+  heard.run(41);
+  heard.trace.clear();
+  heard.tap("repeat_button");
+  EXPECT_EQ(heard.trace.of("sound").size(), 1u);
+}
+
 }  // namespace
 }  // namespace kenali

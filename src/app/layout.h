@@ -31,11 +31,11 @@ inline constexpr std::array<Spot, 12> kItemGrid{{
     {1120, 585},
 }};
 
-// Quiz screens: the round repeat-question button where the corners of the middle four pictures
-// of the top two rows meet. Its disc covers only their empty corners, and stays clear of the
-// banner band.
+// Quiz screens: the round repeat-question button between the top two rows, in the clear strip
+// between the middle columns of pictures (x 580 to 700). Narrower than the strip, with a few
+// pixels to spare either side, so that no tap on a picture lands on it.
 inline constexpr Spot kRepeatButtonSpot{640, 240};
-inline constexpr double kRepeatButtonSize = 150;
+inline constexpr double kRepeatButtonSize = 110;
 
 // Title screen.
 inline constexpr Spot kTitleFrameSpot{640, 190};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "app/screen_object.h"
@@ -11,21 +12,28 @@
 
 namespace kenali::quiz {
 
+// What one visit to a quiz screen knows beyond score: whether a question has been heard on it.
+// Until then score may still name the answer of an earlier quiz, which this screen never asked.
+struct QuizVisit {
+  bool asked = false;
+};
+
 // Starts the question of item number of category; makes it the current answer (score) only
-// if its sound is playing after the start.
-void ask_question(World& world, const content::Category& category, int number);
+// if its sound is playing after the start, and then counts it as asked on this visit.
+void ask_question(World& world, const content::Category& category, int number, QuizVisit& visit);
 
 // Restarts time at 0, and one frame later asks the first question, drawn from the category's
 // first-question list. Afterwards it only raises time, every 60 frames.
 class QuizController final : public app::TimeWriter {
  public:
-  explicit QuizController(const content::Category& category);
+  QuizController(const content::Category& category, std::shared_ptr<QuizVisit> visit);
 
  protected:
   void ticked(World& world) override;
 
  private:
   const content::Category& category_;
+  std::shared_ptr<QuizVisit> visit_;
 };
 
 // One picture of the quiz. A tap is an answer to the question of score: benar or salah plays
@@ -33,7 +41,8 @@ class QuizController final : public app::TimeWriter {
 // A right answer bounces and bursts a ring of stars; a wrong one shakes.
 class AnswerButton final : public app::ScreenObject {
  public:
-  AnswerButton(const content::Category& category, const content::Item& item);
+  AnswerButton(const content::Category& category, const content::Item& item,
+               std::shared_ptr<QuizVisit> visit);
   bool tappable() const override { return true; }
   bool traces_drawing() const override { return true; }
   bool contains(double px, double py) const override { return on_picture_at_rest(*this, px, py); }
@@ -49,6 +58,7 @@ class AnswerButton final : public app::ScreenObject {
 
   const content::Category& category_;
   const content::Item& item_;
+  std::shared_ptr<QuizVisit> visit_;
   std::array<std::string_view, 11> sound_;  // the other items' questions, in item order
   Waiting waiting_ = Waiting::nothing;
   PictureMotion motion_;
