@@ -50,7 +50,9 @@ KENALI_STORE_BASE="ftp://x.org" expect 2 "KENALI_STORE_BASE" -- --headless --fra
 expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
 KENALI_STORE_BASE="ftp://x.org" expect 2 "^kenali: --store-base needs" -- --headless --frames 1 --store-base ""
 KENALI_STORE_BASE="" expect 0 "" -- --headless --frames 1
-"$kenali" --help | grep -q -- "--parental-lock" || { echo "FAIL: --help does not mention --parental-lock"; failures=$((failures + 1)); }
+# Read from a file: grep -q stops at the match, and the pipe's writer would die of SIGPIPE.
+"$kenali" --help >"$work/help.txt"
+grep -q -- "--parental-lock" "$work/help.txt" || { echo "FAIL: --help does not mention --parental-lock"; failures=$((failures + 1)); }
 # The lock from the environment: a store icon opens the grown-ups' gate, and its page opens at
 # the last key of the gate's answer (the trace of the first run says what the answer is).
 printf '5 tap promo_button:2\n' >"$work/lock.script"
