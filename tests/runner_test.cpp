@@ -75,6 +75,20 @@ TEST(UserMessage, WhateverWasTypedStaysOneLineOfBoundedLength) {
       {"kata: \xc3\xa9", "kenali: kata: \xc3\xa9"},  // UTF-8 passes through
       {std::string(1000, 'x'), "kenali: " + std::string(1000, 'x')},
       {std::string(5000, 'x'), "kenali: " + std::string(1000, 'x') + "..."},
+      // Invisible: right-to-left override, zero-width space, byte-order mark, soft hyphen, C1
+      // controls, line and paragraph separators, isolates, a tag character.
+      {"a\u202Eb\u200Bc\uFEFFd", "kenali: a?b?c?d"},
+      {"x\u00ADy\u0085z\u009B", "kenali: x?y?z?"},
+      {"\u2028\u2029\u2066\u2069\U000E0041", "kenali: ?????"},
+      // Seen characters of any script stay, as do emoji.
+      {"\u0645\u0631\u062D\u0628\u0627 \u4F60\u597D \U0001F600", "kenali: \u0645\u0631\u062D\u0628\u0627 \u4F60\u597D \U0001F600"},
+      // What is not UTF-8: a stray byte, a cut-short character, an overlong slash, a surrogate.
+      {"a\xff" "b", "kenali: a?b"},
+      {"a\xe2\x80", "kenali: a??"},
+      {"\xc0\xaf", "kenali: ??"},
+      {"\xed\xa0\x80", "kenali: ???"},
+      // Cut short between characters, never inside one.
+      {std::string(999, 'x') + "\u00e9", "kenali: " + std::string(999, 'x') + "..."},
   };
   for (const auto& c : cases) EXPECT_EQ(user_message_line(c.message), c.line);
 }

@@ -322,7 +322,12 @@ const badParameters = [
   [['display', '16384x16384']], [['display', '7681x4320']],
   // A good value after a bad one hides nothing.
   [['script', 'x'], ['frames', '10'], ['script', '3 back']],
+  // Invisible characters (a right-to-left override, a zero-width space, a byte-order mark)
+  // reach the line only as '?'.
+  [['fra\u202Emes\u200B\uFEFF', '10']], [['frames', '1\u202E0']],
 ];
+// What the one line may show of a name: each control or format character as '?'.
+const unseen = /[\u0000-\u001F\u007F-\u009F\u00AD\u200B-\u200F\u2028-\u202E\u2060-\u206F\uFEFF]/g;
 
 async function badParameterCases(browser, site) {
   const context = await browser.createBrowserContext();
@@ -342,7 +347,8 @@ async function badParameterCases(browser, site) {
         const frame = await page.evaluate(() => (window.kenaliStats ? window.kenaliStats.frame : 0));
         const lines = log.diagnostics();
         if (lines.length !== 1) fail(title, `${lines.length} \`kenali: \` lines: ${lines.join(' | ')}`);
-        else if (!said.includes(parameter)) fail(title, `the line does not name ${parameter}: ${said}`);
+        else if (!said.includes(parameter.replace(unseen, '?'))) fail(title, `the line does not name ${parameter}: ${said}`);
+        else if (new RegExp(unseen.source).test(said)) fail(title, `an invisible character reached the line: ${JSON.stringify(said)}`);
         else if (log.trace().length || frame) fail(title, `the game started anyway (frame ${frame}, ${log.trace().length} trace lines)`);
         else pass(title, said);
         await page.close();
