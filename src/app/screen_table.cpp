@@ -48,6 +48,15 @@ std::vector<ScreenInfo> build_table() {
                    true});
   table.push_back({kParentsCorner, ScreenKind::parents_corner, nullptr, kFirstScreen, false,
                    {"home_button", ""}, true});
+  // The family's voice: Back leads one level up, each screen's arrow too.
+  table.push_back({kVoiceScreen, ScreenKind::family_voice, nullptr, kParentsCorner, false,
+                   {"voice_up", ""}, true});
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    table.push_back({kVoiceCategoryScreens[i], ScreenKind::family_voice, &categories[i],
+                     kVoiceScreen, true, {"voice_up", ""}, true});
+  }
+  table.push_back({kVoiceGeneralScreen, ScreenKind::family_voice, nullptr, kVoiceScreen, true,
+                   {"voice_up", ""}, true});
   return table;
 }
 

@@ -19,6 +19,7 @@ enum class ScreenKind {
   quiz,
   gate,            // the grown-ups' gate, in front of the corner and the store links
   parents_corner,  // the grown-ups' settings
+  family_voice,    // the family's recordings of the game's lines, behind the corner
 };
 
 struct ScreenInfo {
@@ -41,6 +42,12 @@ inline constexpr std::string_view kMainMenu = "rm_main";
 inline constexpr std::string_view kGate = "rm_gerbang";
 inline constexpr std::string_view kParentsCorner = "rm_orangtua";
 inline constexpr std::string_view kVoiceScreen = "rm_suara";
+// Under it: one screen per category (rm_suara_ and the category key, in catalogue order) and
+// one for the lines of no category.
+inline constexpr std::array<std::string_view, 6> kVoiceCategoryScreens{
+    "rm_suara_olahraga", "rm_suara_musik", "rm_suara_elektronik",
+    "rm_suara_tubuh",    "rm_suara_laut",  "rm_suara_bunga"};
+inline constexpr std::string_view kVoiceGeneralScreen = "rm_suara_umum";
 
 // Whether a tap on `from` may lead to `to` (a step down the tree, or through the gate).
 bool leads_to(const ScreenInfo& from, const ScreenInfo& to);

@@ -48,6 +48,36 @@ class LockMemory {
   virtual void remember_lock(bool on) = 0;
 };
 
+// Records a grown-up's own voice for one line of the game, and goes back to the built-in voice.
+class VoiceRecorder {
+ public:
+  enum class State {
+    idle,
+    asking,         // waiting for the grown-up to let the game use the microphone
+    listening,      // a take is being recorded
+    kept,           // the take is the line's recording now
+    too_long,       // refused: the voice ran past the line's budget
+    silent,         // refused: no voice was heard
+    no_microphone,  // there is none, or its use was refused
+    failed,         // the take could not be kept (the reason went to standard error)
+  };
+  virtual ~VoiceRecorder() = default;
+  // Begins a take of that line; it stops by itself once the voice has gone on for
+  // budget_seconds.
+  virtual void start(Language language, std::string_view asset, double budget_seconds) = 0;
+  // Ends the take: it is judged and, when good, kept.
+  virtual void stop() = 0;
+  // Ends the take and keeps nothing of it (its screen was left).
+  virtual void cancel() = 0;
+  // Called every frame: asking or listening while a take goes on, then its outcome (once),
+  // then idle.
+  virtual State poll() = 0;
+  // Whether the family has a recording of that line.
+  virtual bool recorded(Language language, std::string_view asset) = 0;
+  // The family's recording of that line is removed: the built-in voice says it again.
+  virtual void forget(Language language, std::string_view asset) = 0;
+};
+
 class AddressOpener {
  public:
   virtual ~AddressOpener() = default;

@@ -49,6 +49,7 @@ struct Services {
   TraceSink* trace = nullptr;                 // may be null
   LanguageMemory* language_memory = nullptr;  // null: a switch lasts for this run only
   LockMemory* lock_memory = nullptr;          // null: the lock's setting lasts for this run only
+  VoiceRecorder* voice_recorder = nullptr;    // null: nothing can be recorded
 };
 
 struct ScreenArea {
@@ -113,6 +114,7 @@ class World {
   BannerService& banner() { return services_.banner; }
   RandomSource& random() { return services_.random; }
   SoundService& sound() { return services_.sound; }
+  VoiceRecorder* voice_recorder() { return services_.voice_recorder; }
   const ScreenArea& area() const { return area_; }
 
   // Until asset stops playing, presses and Back presses are ignored.

@@ -15,6 +15,7 @@
 #include "parents/corner.h"
 #include "parents/gate.h"
 #include "parents/parents_button.h"
+#include "parents/voice_screens.h"
 #include "screens/language_button.h"
 #include "screens/navigation_button.h"
 
@@ -116,6 +117,15 @@ void GameScreens::populate(World& world, std::string_view id) const {
       break;
     case ScreenKind::parents_corner:
       parents::build_corner(world, *grown_ups_);
+      break;
+    case ScreenKind::family_voice:
+      if (screen->category) {
+        parents::build_voice_category(world, *screen->category);
+      } else if (screen->id == kVoiceScreen) {
+        parents::build_voice_choice(world);
+      } else {
+        parents::build_voice_general(world);
+      }
       break;
     case ScreenKind::main_menu:
       build_main_menu(world);

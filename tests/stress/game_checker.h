@@ -14,7 +14,7 @@
 namespace kenali::stress {
 
 // A figure per kind of screen, indexed by app::ScreenKind.
-using PerKind = std::array<std::size_t, 8>;
+using PerKind = std::array<std::size_t, 9>;
 
 class GameChecker final : public TraceSink {
  public:

@@ -78,6 +78,8 @@ std::size_t KnownGame::most_instances(app::ScreenKind kind) {
       return 32;  // the task, ten keys with their numerals, and the answer typed
     case app::ScreenKind::parents_corner:
       return 8;
+    case app::ScreenKind::family_voice:
+      return 48;  // a category's twelve pictures and the two lines of the one chosen
   }
   return 0;
 }
@@ -100,6 +102,8 @@ std::string_view kind_name(app::ScreenKind kind) {
       return "gate";
     case app::ScreenKind::parents_corner:
       return "parents' corner";
+    case app::ScreenKind::family_voice:
+      return "family's voice";
   }
   return "?";
 }

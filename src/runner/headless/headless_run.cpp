@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "content/voice_lines.h"
+#include "platform/headless/family_recorder.h"
 #include "platform/headless/quiet_services.h"
 #include "platform/headless/seeded_random.h"
 #include "platform/headless/timed_sound.h"
 #include "runner/session.h"
+#include "runner/voice_folder.h"
 
 namespace kenali::runner {
 
@@ -22,7 +24,11 @@ int run_headless(const Options& options, const std::filesystem::path& assets,
   headless::RecordedAddresses addresses;
   headless::HeadlessBanner banner(options.display_height);
   if (photographer) photographer->watch_banner(banner);
-  Session session(options, {sound, addresses, banner, random, trace}, std::move(script), seed);
+  // No microphone: a take says so, and the buttons back to the built-in voice work.
+  headless::FamilyRecorder recorder(family, nullptr, keep_recording);
+  Services services{sound, addresses, banner, random, trace};
+  services.voice_recorder = &recorder;
+  Session session(options, services, std::move(script), seed);
 
   std::vector<Screenshot> shots = options.screenshots;
   std::sort(shots.begin(), shots.end(),

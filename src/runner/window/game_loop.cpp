@@ -24,14 +24,16 @@ bool same_place(const std::optional<SDL_FRect>& a, const std::optional<SDL_FRect
 GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addresses,
                    const runner::Options& options, const std::filesystem::path& assets,
                    std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
-                   std::vector<Raster> first_pictures, LanguageMemory* memory)
+                   std::vector<Raster> first_pictures, LanguageMemory* memory,
+                   VoiceRecorder* recorder)
     : window_(window),
       size_(window.size()),
       random_(seed),
       banner_(size_.pixel_width, size_.pixel_height),
       pictures_(window.renderer(), assets / "pictures"),
-      session_(options, {sound, addresses, banner_, random_, trace, memory}, std::move(script),
-               seed),
+      session_(options,
+               {sound, addresses, banner_, random_, trace, memory, nullptr, recorder},
+               std::move(script), seed),
       shots_(options.screenshots),
       ticks_per_second_(SDL_GetPerformanceFrequency()),
       clock_(ticks_per_second_, SDL_GetPerformanceCounter(), kFramesPerSecond, kMostCatchUpFrames) {

@@ -34,7 +34,8 @@ class GameLoop {
   GameLoop(sdl::GameWindow& window, SoundService& sound, AddressOpener& addresses,
            const runner::Options& options, const std::filesystem::path& assets,
            std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
-           std::vector<sdl::Raster> first_pictures, LanguageMemory* memory = nullptr);
+           std::vector<sdl::Raster> first_pictures, LanguageMemory* memory = nullptr,
+           VoiceRecorder* recorder = nullptr);
 
   // Gathers input and runs and paints the frames now due. False once the game has ended (it
   // quit, ran its frames or its window was closed).

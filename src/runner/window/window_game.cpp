@@ -9,10 +9,13 @@
 
 #include "content/voice_lines.h"
 #include "platform/headless/family_voice.h"
+#include "platform/headless/family_recorder.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/sdl_microphone.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/sdl/url_opener.h"
 #include "runner/window/first_screen_ahead.h"
+#include "runner/voice_folder.h"
 #include "runner/window/game_loop.h"
 
 namespace kenali::window {
@@ -60,8 +63,10 @@ int run_in_window(const runner::Options& options, const std::filesystem::path& a
     headless::FamilyVoice family(voice_folder, content::line_budget_seconds);
     const auto sound = open_sound(assets, options.fail_sounds, kWindowBufferSamples, &family);
     SystemAddresses addresses;
+    headless::FamilyRecorder recorder(family, std::make_unique<SdlMicrophone>(),
+                                      runner::keep_recording);
     GameLoop loop(*window, *sound, addresses, options, assets, std::move(script), seed, trace,
-                  std::move(first_pictures), memory);
+                  std::move(first_pictures), memory, &recorder);
     while (loop.step()) sleep_until_next(loop);
     status = loop.finish() ? 0 : 1;
   }
