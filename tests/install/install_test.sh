@@ -84,6 +84,18 @@ grep -qx "Exec=$prefix/games/kenali" "$top/share/applications/$app.desktop" ||
   fail "the desktop entry does not start $prefix/games/kenali: $(grep ^Exec "$top/share/applications/$app.desktop")"
 "$here/validate_metadata.sh" "$top/share/applications/$app.desktop" "$top/share/metainfo/$app.metainfo.xml" ||
   fail "the installed metadata does not validate"
+# Both languages the game speaks, in the words of each locale; a search in Indonesian finds the
+# English keywords too.
+entry=$top/share/applications/$app.desktop
+for line in 'Comment=.*Indonesian.*English' 'Comment\[id\]=.*bahasa Indonesia.*bahasa Inggris' \
+            'Keywords=.*Indonesian;.*English;' 'Keywords\[id\]=.*bahasa Indonesia;.*bahasa Inggris;'; do
+  grep -q "^$line" "$entry" || fail "the desktop entry has no line matching '$line'"
+done
+english=$(sed -n 's/^Keywords=//p' "$entry" | tr ';' '\n' | sed '/^$/d')
+indonesian=$(sed -n 's/^Keywords\[id\]=//p' "$entry" | tr ';' '\n')
+while read -r keyword; do
+  grep -qxF -- "$keyword" <<<"$indonesian" || fail "Keywords[id] lacks the English keyword '$keyword'"
+done <<<"$english"
 
 # The installed copy runs from any folder, by its path or by its name on PATH, and draws.
 mkdir -p "$work/elsewhere"
