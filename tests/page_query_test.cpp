@@ -27,9 +27,11 @@ TEST(PageQuery, ParametersBecomeTheRunnersOptions) {
 }
 
 TEST(PageQuery, TheParentalLockIsASwitch) {
-  EXPECT_TRUE(parse_page_query("?parental-lock=1").options.parental_lock);
-  EXPECT_FALSE(parse_page_query("?parental-lock=0").options.parental_lock);
-  EXPECT_FALSE(parse_page_query("?seed=3").options.parental_lock);
+  // 0 says off over a choice the page remembers; left out, the remembered choice decides.
+  EXPECT_EQ(parse_page_query("?parental-lock=1").options.parental_lock, true);
+  EXPECT_EQ(parse_page_query("?parental-lock=0").options.parental_lock, false);
+  EXPECT_EQ(parse_page_query("?parental-lock=1&parental-lock=0").options.parental_lock, false);
+  EXPECT_FALSE(parse_page_query("?seed=3").options.parental_lock.has_value());
   EXPECT_NE(parse_page_query("?parental-lock=on").error.find("'parental-lock'"), std::string::npos);
 }
 

@@ -106,14 +106,15 @@ TEST(Options, StoreBaseFromTheEnvironmentIsCheckedAndTheOptionWins) {
       << "an empty option neither means the default nor hides a bad setting";
 }
 
-TEST(Options, TheParentalLockIsOffUnlessTheOptionOrTheSettingTurnsItOn) {
+// Unset, the lock is left to the choice the corner remembers (off in headless runs).
+TEST(Options, TheParentalLockIsSetByTheOptionOrTheSettingAndOtherwiseLeftUnset) {
   const struct {
     std::vector<std::string_view> args;
     const char* setting;
-    bool locked;
+    std::optional<bool> locked;
   } cases[] = {
-      {{}, nullptr, false},
-      {{}, "", false},
+      {{}, nullptr, std::nullopt},
+      {{}, "", std::nullopt},
       {{}, "0", false},
       {{}, "1", true},
       {{}, "true", true},

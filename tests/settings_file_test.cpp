@@ -298,5 +298,37 @@ TEST_F(SettingsFileTest, ASwitchIsRememberedInAFolderMadeForItOrSaidOnceWhenItCa
   EXPECT_NE(said[0].find(deep.string()), std::string::npos) << said[0];
 }
 
+// The parents' lock has a line of its own beside the language, and each change keeps the other.
+TEST_F(SettingsFileTest, TheParentsLockIsKeptBesideTheLanguage) {
+  EXPECT_FALSE(read_parental_lock(file_).on) << "no file: off";
+  EXPECT_EQ(read_parental_lock(file_).warning, "");
+  std::vector<std::string> said;
+  SettingsFile settings(file_, [&](const std::string& line) { said.push_back(line); });
+  settings.remember(Language::english);
+  settings.remember_lock(true);
+  EXPECT_TRUE(read_parental_lock(file_).on);
+  EXPECT_EQ(read_language(file_).language, Language::english);
+  settings.remember(Language::indonesian);
+  EXPECT_TRUE(read_parental_lock(file_).on) << "a language switch keeps the lock";
+  settings.remember_lock(false);
+  EXPECT_FALSE(read_parental_lock(file_).on);
+  EXPECT_EQ(read_language(file_).language, Language::indonesian);
+  EXPECT_TRUE(said.empty());
+  EXPECT_EQ(contents(), "# Kenali's settings, rewritten by the game at each change.\n"
+                        "language=id\nparental-lock=0\n");
+
+  for (const char* damaged : {"parental-lock=yes\n", "parental-lock=\n"}) {
+    put(damaged);
+    const RememberedLock lock = read_parental_lock(file_);
+    EXPECT_FALSE(lock.on) << damaged;
+    EXPECT_NE(lock.warning.find("damaged"), std::string::npos) << damaged;
+  }
+  // A file that cannot be read is said by the language's reading, once; the lock is off.
+  put(std::string("parental-lock=1\0", 16));
+  EXPECT_FALSE(read_parental_lock(file_).on);
+  EXPECT_EQ(read_parental_lock(file_).warning, "");
+  EXPECT_NE(read_language(file_).warning, "");
+}
+
 }  // namespace
 }  // namespace kenali::runner

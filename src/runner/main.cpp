@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
+    // A game in a window is watched as it runs (a test clicks on what it sees in the trace):
+    // each line is written out at once.
+    if (!options.headless) trace_file << std::unitbuf;
     trace = std::make_unique<JsonTrace>(options.trace == "-" ? std::cout : trace_file);
   }
 
@@ -101,8 +104,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Only a child's own game remembers the language: headless and scripted runs depend on
-  // their options alone, so that one script and seed always give one trace.
+  // Only a child's own game remembers the language and the parents' lock: headless and
+  // scripted runs depend on their options alone, so that one script and seed always give one
+  // trace. The command line and the environment win over what is remembered.
   std::unique_ptr<SettingsFile> settings;
   if (!options.headless && options.script.empty()) {
     if (const auto file = settings_path(environment("XDG_CONFIG_HOME"), environment("HOME"))) {
@@ -111,6 +115,11 @@ int main(int argc, char** argv) {
         const RememberedLanguage remembered = read_language(*file);
         if (!remembered.warning.empty()) say(remembered.warning);
         options.language = remembered.language;
+      }
+      if (!options.parental_lock) {
+        const RememberedLock remembered = read_parental_lock(*file);
+        if (!remembered.warning.empty()) say(remembered.warning);
+        options.parental_lock = remembered.on;
       }
     } else {
       say(std::string(kNoSettingsFolder));
@@ -139,7 +148,7 @@ int main(int argc, char** argv) {
   } else {
     status = kenali::window::run_in_window(options, *assets.found, voice.folder,
                                            std::move(script.events), seed, trace.get(),
-                                           settings.get());
+                                           settings.get(), settings.get());
   }
   std::cout.flush();
   return status;

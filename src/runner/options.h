@@ -29,7 +29,8 @@ struct Options {
   int display_height = 800;
   std::vector<Screenshot> screenshots;
   std::string store_base;
-  bool parental_lock = false;        // store icons open the grown-ups' gate
+  // The store icons open the grown-ups' gate. Unset: the remembered choice in a window, else off.
+  std::optional<bool> parental_lock;
   std::string assets;                // empty: look in the usual places
   std::optional<Language> language;  // unset: the remembered choice in a window, else Indonesian
   std::string voice_dir;  // the family's recordings; empty: the user's own folder, in a window

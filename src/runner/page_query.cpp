@@ -114,6 +114,10 @@ PageRun parse_page_query(std::string_view query) {
   if (!parsed.error.empty()) return fail(parsed.error);
   run.options = std::move(parsed.options);
   if (script) run.script = std::move(script->events);
+  // parental-lock=0 says "off" over a stored choice, as KENALI_PARENTAL_LOCK=0 does.
+  if (const auto lock = switches.find("parental-lock"); lock != switches.end() && !lock->second) {
+    run.options.parental_lock = false;
+  }
   return run;
 }
 

@@ -7,7 +7,7 @@ namespace kenali::runner {
 
 Session::Session(const Options& options, Services services, std::vector<ScriptEvent> script,
                  std::uint64_t seed)
-    : screens_(options.store_base, options.parental_lock),
+    : screens_(options.store_base, options.parental_lock.value_or(false)),
       world_(screens_, services),
       script_(std::move(script)),
       last_frame_(options.frames) {

@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kLargestFile = 4096;  // a few lines; anything larger is not ours
 constexpr std::string_view kHeader = "# Kenali's settings, rewritten by the game at each change.\n";
 constexpr std::string_view kLanguageKey = "language";
+constexpr std::string_view kParentalLockKey = "parental-lock";
 
 std::string damaged(const std::filesystem::path& file, const std::string& why) {
   return "the settings file " + file.string() + " is damaged (" + why + ")";
@@ -172,9 +173,33 @@ std::string write_language(const std::filesystem::path& file, Language language)
   return write_setting(file, kLanguageKey, language_code(language));
 }
 
+RememberedLock read_parental_lock(const std::filesystem::path& file) {
+  RememberedLock result;
+  const ReadSettings read = read_settings(file);
+  if (!read.problem.empty()) return result;
+  const std::optional<std::string> value = find_setting(read, kParentalLockKey);
+  if (!value) return result;
+  if (*value == "1" || *value == "0") {
+    result.on = *value == "1";
+  } else {
+    result.warning = damaged(file, "the parental lock is 1 or 0, not '" + *value + "'") +
+                     "; the parents' lock is off until it is set again";
+  }
+  return result;
+}
+
+std::string write_parental_lock(const std::filesystem::path& file, bool on) {
+  return write_setting(file, kParentalLockKey, on ? "1" : "0");
+}
+
 void SettingsFile::remember(Language language) {
   const std::string problem = write_language(file_, language);
   if (!problem.empty() && say_) say_("the language is not remembered: " + problem);
+}
+
+void SettingsFile::remember_lock(bool on) {
+  const std::string problem = write_parental_lock(file_, on);
+  if (!problem.empty() && say_) say_("the parents' lock is not remembered: " + problem);
 }
 
 }  // namespace kenali::runner

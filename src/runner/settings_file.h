@@ -60,12 +60,26 @@ RememberedLanguage read_language(const std::filesystem::path& file);
 
 std::string write_language(const std::filesystem::path& file, Language language);
 
-// Remembers each switch in the file; a failure is said (one line), and the game goes on.
-class SettingsFile final : public LanguageMemory {
+struct RememberedLock {
+  bool on = false;
+  std::string warning;  // why the lock is off in spite of the file; or empty
+};
+
+// The parents' lock as the parents' corner left it (the line parental-lock=1 or 0): off when
+// there is none. A damaged value gives off and one warning; a file that cannot be read at all
+// gives off silently, read_language having said why.
+RememberedLock read_parental_lock(const std::filesystem::path& file);
+
+std::string write_parental_lock(const std::filesystem::path& file, bool on);
+
+// Remembers each switch of the language and of the parents' lock in the file; a failure is
+// said (one line), and the game goes on.
+class SettingsFile final : public LanguageMemory, public LockMemory {
  public:
   using Say = std::function<void(const std::string&)>;
   SettingsFile(std::filesystem::path file, Say say) : file_(std::move(file)), say_(std::move(say)) {}
   void remember(Language language) override;
+  void remember_lock(bool on) override;
 
  private:
   std::filesystem::path file_;

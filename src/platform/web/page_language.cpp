@@ -13,10 +13,10 @@ namespace {
 // Returns the stored text, "" when there is none, or null when the storage cannot be read
 // (turned off, or a private window that refuses it).
 // clang-format off
-EM_JS(char*, stored_language_text, (), {
+EM_JS(char*, stored_text, (const char* key), {
   let text;
   try {
-    text = window.localStorage.getItem("kenali.language");
+    text = window.localStorage.getItem(UTF8ToString(key));
   } catch (e) {
     return 0;
   }
@@ -28,9 +28,9 @@ EM_JS(char*, stored_language_text, (), {
   return copy;
 });
 
-EM_JS(int, store_language_text, (const char* code), {
+EM_JS(int, store_text, (const char* key, const char* value), {
   try {
-    window.localStorage.setItem("kenali.language", UTF8ToString(code));
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
     return 1;
   } catch (e) {
     return 0;
@@ -38,11 +38,14 @@ EM_JS(int, store_language_text, (const char* code), {
 });
 // clang-format on
 
+constexpr const char* kLanguageEntry = "kenali.language";
+constexpr const char* kLockEntry = "kenali.parental-lock";
+
 }  // namespace
 
 StoredLanguage read_stored_language() {
   StoredLanguage stored;
-  char* text = stored_language_text();
+  char* text = stored_text(kLanguageEntry);
   if (!text) {
     stored.warning = "the browser's local storage cannot be read; speaking Indonesian";
     return stored;
@@ -62,8 +65,34 @@ StoredLanguage read_stored_language() {
 
 void PageLanguageMemory::remember(Language language) {
   const std::string code(language_code(language));
-  if (!store_language_text(code.c_str())) {
+  if (!store_text(kLanguageEntry, code.c_str())) {
     console_log("kenali: the language is not remembered: the browser's local storage refuses it");
+  }
+}
+
+StoredLock read_stored_lock() {
+  StoredLock stored;
+  char* text = stored_text(kLockEntry);
+  if (!text) {
+    stored.warning = "the browser's local storage cannot be read; the parents' lock is off";
+    return stored;
+  }
+  const std::string value(text);
+  std::free(text);
+  if (value.empty()) return stored;
+  if (value == "1" || value == "0") {
+    stored.on = value == "1";
+  } else {
+    stored.warning =
+        "the stored parents' lock is damaged (not 1 or 0); it is off until it is set again";
+  }
+  return stored;
+}
+
+void PageLockMemory::remember_lock(bool on) {
+  if (!store_text(kLockEntry, on ? "1" : "0")) {
+    console_log(
+        "kenali: the parents' lock is not remembered: the browser's local storage refuses it");
   }
 }
 

@@ -88,6 +88,7 @@ struct PageGame {
   std::unique_ptr<SoundService> sound;
   PageLinks links;
   std::unique_ptr<PageLanguageMemory> language_memory;  // null in a scripted run
+  std::unique_ptr<PageLockMemory> lock_memory;          // null in a scripted run
   std::unique_ptr<HistoryBack> history;
   std::unique_ptr<window::GameLoop> loop;
   RefreshPacing pacing;
@@ -145,13 +146,20 @@ int start() {
   start_stats();
   auto game = std::make_unique<PageGame>();
   game->options = std::move(run.options);
-  // As in a window: only an unscripted game remembers the language, and language= wins.
+  // As in a window: only an unscripted game remembers the language and the parents' lock, and
+  // language= and parental-lock= win.
   if (!run.script_given) {
     game->language_memory = std::make_unique<PageLanguageMemory>();
+    game->lock_memory = std::make_unique<PageLockMemory>();
     if (!game->options.language) {
       const StoredLanguage stored = read_stored_language();
       if (!stored.warning.empty()) say(stored.warning);
       game->options.language = stored.language;
+    }
+    if (!game->options.parental_lock) {
+      const StoredLock stored = read_stored_lock();
+      if (!stored.warning.empty()) say(stored.warning);
+      game->options.parental_lock = stored.on;
     }
   }
   const runner::Options& options = game->options;
@@ -169,7 +177,8 @@ int start() {
   const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
   game->loop = std::make_unique<window::GameLoop>(
       *game->window, *game->sound, game->links, options, kAssets, std::move(run.script), seed,
-      game->trace.get(), std::vector<sdl::Raster>{}, game->language_memory.get());
+      game->trace.get(), std::vector<sdl::Raster>{}, game->language_memory.get(),
+      game->lock_memory.get());
   the_game = game.release();
   emscripten_set_main_loop_arg(step, the_game, 0, false);
   return 0;

@@ -25,14 +25,14 @@ GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addre
                    const runner::Options& options, const std::filesystem::path& assets,
                    std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
                    std::vector<Raster> first_pictures, LanguageMemory* memory,
-                   VoiceRecorder* recorder)
+                   LockMemory* lock_memory, VoiceRecorder* recorder)
     : window_(window),
       size_(window.size()),
       random_(seed),
       banner_(size_.pixel_width, size_.pixel_height),
       pictures_(window.renderer(), assets / "pictures"),
       session_(options,
-               {sound, addresses, banner_, random_, trace, memory, nullptr, recorder},
+               {sound, addresses, banner_, random_, trace, memory, lock_memory, recorder},
                std::move(script), seed),
       shots_(options.screenshots),
       ticks_per_second_(SDL_GetPerformanceFrequency()),

@@ -35,7 +35,7 @@ class GameLoop {
            const runner::Options& options, const std::filesystem::path& assets,
            std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
            std::vector<sdl::Raster> first_pictures, LanguageMemory* memory = nullptr,
-           VoiceRecorder* recorder = nullptr);
+           LockMemory* lock_memory = nullptr, VoiceRecorder* recorder = nullptr);
 
   // Gathers input and runs and paints the frames now due. False once the game has ended (it
   // quit, ran its frames or its window was closed).

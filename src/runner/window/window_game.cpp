@@ -46,7 +46,7 @@ void sleep_until_next(const GameLoop& loop) {
 
 int run_in_window(const runner::Options& options, const std::filesystem::path& assets,
                   const std::filesystem::path& voice_folder, std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
-                  LanguageMemory* memory) {
+                  LanguageMemory* memory, LockMemory* lock_memory) {
   if (!readable_folder(assets / "pictures") || !readable_folder(assets / "sounds")) return 1;
   auto ahead = rasterize_first_screen(options, assets, seed);
   auto window =
@@ -66,7 +66,7 @@ int run_in_window(const runner::Options& options, const std::filesystem::path& a
     headless::FamilyRecorder recorder(family, std::make_unique<SdlMicrophone>(),
                                       runner::keep_recording);
     GameLoop loop(*window, *sound, addresses, options, assets, std::move(script), seed, trace,
-                  std::move(first_pictures), memory, &recorder);
+                  std::move(first_pictures), memory, lock_memory, &recorder);
     while (loop.step()) sleep_until_next(loop);
     status = loop.finish() ? 0 : 1;
   }

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The parents' corner, clicked through in a real window as a parent would (XTest clicks): the
+# padlock on the title, the gate's sum typed on its keys, then the English flag and the lock
+# switch. The settings file keeps both, and the next game starts with them in force: it speaks
+# English, and a store icon opens the gate instead of its page; a wrong key opens nothing, the
+# right answer opens the page (through a stand-in for xdg-open that only writes the address
+# down). The command line and the environment still win: KENALI_PARENTAL_LOCK=0 and
+# --language id.
+# Usage: parents_window_test.sh KENALI PNG_CHECK        Exits 77 (skipped) without Xvfb or XTest.
+set -uo pipefail
+kenali=$1
+png_check=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${KENALI_IN_XVFB:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "SKIP: needs xvfb-run (scripts/install-deps test)"; exit 77; }
+  exec xvfb-run -a -s "-screen 0 1280x800x24" env KENALI_IN_XVFB=1 "$0" "$@"
+fi
+export SDL_AUDIODRIVER=dummy
+unset KENALI_LANGUAGE KENALI_PARENTAL_LOCK
+
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+export XDG_CONFIG_HOME="$work/config"
+settings="$XDG_CONFIG_HOME/kenali/settings"
+# Store pages are written down, never opened.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+click() { python3 "$here/x_click.py" "$1" "$2" || exit $?; sleep 0.15; }
+# Waits until the trace has a line matching the pattern; false after 10 seconds.
+wait_for() {
+  for _ in $(seq 100); do grep -q -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+# The gate's keys: 1 to 5 in the upper row, 6 to 9 and 0 in the lower one.
+key() {
+  local d=$1 i
+  i=$(((d + 9) % 10))
+  click $((320 + 160 * (i % 5))) $((400 + 160 * (i / 5)))
+}
+# Types the answer of the last gate of the trace; wrong types the first digit plus one.
+answer_gate() {
+  local trace=$1 how=${2:-right} answer
+  wait_for "$trace" '"event":"gate"' || { fail "no gate in $trace"; return 1; }
+  answer=$(grep '"event":"gate"' "$trace" | tail -1 | sed 's/.*"answer":\([0-9]*\).*/\1/')
+  if [ "$how" = wrong ]; then
+    key $(((${answer:0:1} + 1) % 10))
+  else
+    key "${answer:0:1}"
+    key "${answer:1:1}"
+  fi
+}
+# The language button's flag, top left quarter: red on the Indonesian flag, blue on the Union flag.
+spoken() {
+  read -r r _ b < <("$png_check" pixel "$1" 1168 64)
+  if [ "$r" -gt 150 ] && [ "$b" -lt 100 ]; then echo id; elif [ "$b" -gt "$r" ]; then echo en; else echo "?"; fi
+}
+# Starts an unscripted game in full screen, which is the canvas's size here.
+start() {  # NAME ARGS...
+  local name=$1
+  shift
+  "$kenali" --fullscreen --frames 900 --screenshot "2:$work/$name.png" --trace "$work/$name.jsonl" "$@" \
+    >/dev/null 2>"$work/$name.err" &
+  game=$!
+  wait_for "$work/$name.jsonl" '"screen":"utama"' || fail "$name: the game did not start"
+  sleep 0.5
+}
+finish() {  # NAME
+  kill "$game" 2>/dev/null
+  wait "$game" 2>/dev/null
+  [ ! -s "$work/$1.err" ] || { fail "$1: unexpected messages:"; cat "$work/$1.err"; }
+}
+
+python3 "$here/x_click.py" 1 1 || { echo "SKIP: no XTest (libXtst)"; exit 77; }
+
+# A first game: through the gate to the corner, English and the lock on.
+start corner
+click 90 90
+answer_gate "$work/corner.jsonl"
+wait_for "$work/corner.jsonl" '"screen":"rm_orangtua"' || fail "corner: the right answer did not open the corner"
+click 450 300
+click 790 300
+wait_for "$work/corner.jsonl" '"event":"parental_lock","value":true' || fail "corner: the lock switch did not turn the lock on"
+grep -q '"event":"language","value":"en"' "$work/corner.jsonl" || fail "corner: the flag did not switch to English"
+finish corner
+grep -qx 'language=en' "$settings" && grep -qx 'parental-lock=1' "$settings" ||
+  { fail "the settings file does not keep the corner's choices:"; cat "$settings"; }
+
+# The next game: English, and the store icons behind the gate.
+start next
+[ "$(spoken "$work/next.png")" = en ] || fail "next: the game does not speak the corner's language"
+click 110 560
+wait_for "$work/next.jsonl" '"screen":"rm_gerbang"' || fail "next: a store icon did not open the gate"
+answer_gate "$work/next.jsonl" wrong
+wait_for "$work/next.jsonl" '"screen":"utama"' || true
+sleep 0.3
+[ ! -e "$work/opened" ] || fail "next: a wrong answer opened $(cat "$work/opened")"
+click 1170 560
+sleep 0.3
+grep -c '"screen":"rm_gerbang"' "$work/next.jsonl" | grep -qx 2 || fail "next: the second icon did not open the gate"
+answer_gate "$work/next.jsonl"
+for _ in $(seq 50); do [ -e "$work/opened" ] && break; sleep 0.1; done
+grep -qx 'https://play.google.com/store/apps/details?id=com.quenvari.harbourtide' "$work/opened" 2>/dev/null ||
+  fail "next: the right answer did not open the icon's page"
+finish next
+
+# The environment and the command line win over what the corner kept.
+rm -f "$work/opened"
+KENALI_PARENTAL_LOCK=0 start unlocked --language id
+[ "$(spoken "$work/unlocked.png")" = id ] || fail "unlocked: --language id did not win"
+click 250 560
+for _ in $(seq 50); do [ -e "$work/opened" ] && break; sleep 0.1; done
+grep -q '"screen":"rm_gerbang"' "$work/unlocked.jsonl" && fail "unlocked: KENALI_PARENTAL_LOCK=0 did not win"
+grep -q 'kitebridge' "$work/opened" 2>/dev/null || fail "unlocked: the icon did not open its page"
+finish unlocked
+grep -qx 'parental-lock=1' "$settings" || fail "a run with the lock set from outside changed the kept choice"
+
+if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
+echo "the parents' corner's choices are kept and in force at the next start"
