@@ -7,15 +7,16 @@ const puppeteer = require(path.join(__dirname, 'node_modules', 'puppeteer-core')
 
 const chromium = process.env.KENALI_CHROMIUM || '/usr/bin/chromium';
 
-// With { ownSoundPolicy: true } the browser keeps its own rule that sound waits for a gesture.
-function launch({ ownSoundPolicy = false } = {}) {
+// With { ownSoundPolicy: true } the browser keeps its own rule that sound waits for a gesture;
+// more: further command-line arguments.
+function launch({ ownSoundPolicy = false, more = [] } = {}) {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
     // Root in CI has no sandbox; a scripted run has no real gesture, so sound may start anyway,
     // as it would after the child's first tap; WebGL runs on the software rasteriser.
     args: ['--no-sandbox', ...(ownSoundPolicy ? [] : ['--autoplay-policy=no-user-gesture-required']),
-           '--enable-unsafe-swiftshader', '--window-size=1280,800'],
+           '--enable-unsafe-swiftshader', '--window-size=1280,800', ...more],
     defaultViewport: { width: 1280, height: 800 },
   });
 }

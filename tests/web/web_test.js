@@ -594,6 +594,104 @@ async function languageCases(browser, site) {
   }
 }
 
+// The parents' corner in the page, clicked as a parent would: the gate's sum answered on its
+// keys, then the lock switch and the English flag; the next visit has both in force, and a store
+// icon then opens a tab only on the gate's right answer. The browser resolves no host but this
+// machine's, so the store's tab reaches nothing.
+async function parentsCases(site) {
+  const browser = await launch({ more: ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'] });
+  const context = await browser.createBrowserContext();
+  const tabs = [];
+  context.on('targetcreated', (target) => tabs.push(target));
+  const keyPlace = (digit) => {
+    const i = (digit + 9) % 10;
+    return [320 + 160 * (i % 5), 400 + 160 * Math.floor(i / 5)];
+  };
+  const clickAt = (page, [x, y]) => page.mouse.click(x, y);
+  const gateAnswer = async (log, from) =>
+    JSON.parse(await log.wait((l) => l.includes('"event":"gate"'), 20, 'the gate', from)).answer;
+  const type = async (page, digits) => {
+    for (const digit of digits) await clickAt(page, keyPlace(Number(digit)));
+  };
+  const stored = (page, key) => page.evaluate((k) => window.localStorage.getItem(k), key);
+  const visit = async () => {
+    const { page, log } = await open(context, site.url, [['trace', '1']]);
+    await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+    return { page, log };
+  };
+  const cases = [
+    ['the gate opens the corner, whose lock and language the page keeps', async () => {
+      const { page, log } = await visit();
+      let from = log.mark();
+      await clickAt(page, [90, 90]);
+      const answer = String(await gateAnswer(log, from));
+      await type(page, answer);
+      await log.wait((l) => l.includes('"screen":"rm_orangtua"'), 20, 'the corner', from);
+      from = log.mark();
+      await clickAt(page, [790, 300]);
+      await log.wait((l) => l.includes('"event":"parental_lock","value":true'), 20, 'the lock on', from);
+      await clickAt(page, [450, 300]);
+      await log.wait((l) => l.includes('"event":"language","value":"en"'), 20, 'English', from);
+      const lock = await stored(page, 'kenali.parental-lock');
+      const language = await stored(page, 'kenali.language');
+      await page.close();
+      if (lock !== '1') return `local storage holds the lock as '${lock}'`;
+      return language === 'en' ? null : `local storage holds the language as '${language}'`;
+    }],
+    ['the next visit has the lock: a wrong answer opens no tab, the right one the store page', async () => {
+      const { page, log } = await visit();
+      const before = tabs.length;
+      let from = log.mark();
+      await clickAt(page, [110, 560]);
+      const answer = String(await gateAnswer(log, from));
+      from = log.mark();
+      await type(page, String((Number(answer[0]) + 1) % 10));
+      await log.wait((l) => l.includes('"screen":"utama"'), 20, 'the title again', from);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      if (tabs.length !== before) return `a wrong answer opened ${tabs.slice(before).map((t) => t.url()).join(' ')}`;
+      if (log.trace().some((l) => l.includes('"event":"url"'))) return 'a wrong answer traced a url';
+      from = log.mark();
+      await clickAt(page, [1170, 560]);
+      const right = String(await gateAnswer(log, from));
+      await type(page, right);
+      const url = JSON.parse(await log.wait((l) => l.includes('"event":"url"'), 20, 'the store page', from));
+      for (let i = 0; i < 50 && tabs.length === before; i++) await new Promise((r) => setTimeout(r, 100));
+      const opened = tabs.slice(before).map((t) => t.url());
+      await page.close();
+      const store = 'https://play.google.com/store/apps/details?id=com.quenvari.harbourtide';
+      if (url.address !== store) return `the trace opened ${url.address}`;
+      return opened.length === 1 ? null : `${opened.length} tabs opened: ${opened.join(' ')}`;
+    }],
+    ['parental-lock=0 wins over the kept lock', async () => {
+      const { page, log } = await open(context, site.url, [['trace', '1'], ['parental-lock', '0']]);
+      await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+      const from = log.mark();
+      await clickAt(page, [250, 560]);
+      const url = JSON.parse(await log.wait((l) => l.includes('"event":"url"'), 20, 'the store page', from));
+      const gate = log.trace().some((l) => l.includes('"screen":"rm_gerbang"'));
+      const lock = await stored(page, 'kenali.parental-lock');
+      await page.close();
+      if (gate) return 'the icon opened the gate';
+      if (!url.address.endsWith('kitebridge')) return `the icon opened ${url.address}`;
+      return lock === '1' ? null : `the visit changed the kept lock to '${lock}'`;
+    }],
+  ];
+  try {
+    for (const [title, run] of cases) {
+      try {
+        const problem = await run();
+        if (problem) fail(`parents: ${title}`, problem);
+        else pass(`parents: ${title}`);
+      } catch (error) {
+        fail(`parents: ${title}`, error.message);
+      }
+    }
+  } finally {
+    await context.close();
+    await browser.close();
+  }
+}
+
 // Where to click for an object: the trace of a headless tap on it gives its centre in canvas
 // pixels, which at a 1280x800 page are page pixels.
 const places = new Map();
@@ -686,6 +784,7 @@ const cases = {
   },
   manifest: manifestCases,
   language: languageCases,
+  parents: async (browser, site) => parentsCases(site),
   policy: policyCases,
 };
 
