@@ -25,6 +25,8 @@ fi
 probe=$work/first_present.so
 gcc -O2 -shared -fPIC "$here/first_present.c" -o "$probe" $(pkg-config --cflags sdl2) -ldl
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# A store link is recorded on standard error, never opened.
+export PATH="$here/../tests/link_recorder:$PATH"
 game=("$build/kenali" --seed 1)
 printf '30 tap start_button\n60 tap category_button:musik\n90 tap mode_button:manual\n' > "$work/explore.txt"
 

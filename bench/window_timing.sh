@@ -29,6 +29,8 @@ if [ -z "${BENCH_INSIDE_XVFB:-}" ]; then
 fi
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-/dev/null}
+# A store link is recorded on standard error, never opened.
+export PATH="$here/../tests/link_recorder:$PATH"
 # The disk driver warns on every start; the figures are on standard output.
 "$build/kenali_tap_to_sound" --taps "$taps" 2> >(grep -v 'disk i/o audio driver\|Writing to file' >&2)
 echo

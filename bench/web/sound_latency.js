@@ -11,6 +11,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const driver = path.join(__dirname, '..', '..', 'tests', 'web', 'node_modules', 'puppeteer-core');
 const puppeteer = require(fs.existsSync(driver) ? driver : 'puppeteer-core');
+const { offlineArgs } = require(path.join(__dirname, '..', '..', 'tests', 'web', 'browser'));
 
 const site = process.argv[2] || path.join(__dirname, '..', '..', 'build-web', 'site');
 const slowdown = Number(process.argv[3] || 1);
@@ -62,7 +63,7 @@ function firstSoundAfterPress() {
   await sleep(500);
   const browser = await puppeteer.launch({
     executablePath: process.env.KENALI_CHROMIUM || '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--window-size=1280,800'],
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--window-size=1280,800', ...offlineArgs],
     defaultViewport: { width: 1280, height: 800 } });
   try {
     const page = await browser.newPage();

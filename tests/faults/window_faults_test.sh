@@ -26,6 +26,8 @@ if [ "${SDL_VIDEODRIVER:-}" != "dummy" ]; then
   export SDL_VIDEODRIVER=x11
 fi
 export SDL_AUDIODRIVER=dummy
+# Store links are recorded, never opened.
+export PATH="$(cd "$(dirname "$0")/../link_recorder" && pwd):$PATH"
 # A game in a window reads the player's settings: these runs get a file of their own.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/kenali" && printf 'language=id\n' >"$XDG_CONFIG_HOME/kenali/settings"

@@ -7,18 +7,37 @@ const puppeteer = require(path.join(__dirname, 'node_modules', 'puppeteer-core')
 
 const chromium = process.env.KENALI_CHROMIUM || '/usr/bin/chromium';
 
+// Nothing outside this machine is reached: every host name and address resolves to nothing but
+// 127.0.0.1, where the site is served, and no proxy is asked. A page may still open a tab (a
+// store link): every address outside that a tab was sent to is recorded in openedTabs, and
+// its load fails.
+const offlineArgs = ['--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1', '--no-proxy-server'];
+const openedTabs = [];
+
+function recordTabs(browser) {
+  const record = (target) => {
+    const address = target.url();
+    if (target.type() === 'page' && /^https?:/.test(address) && new URL(address).hostname !== '127.0.0.1') {
+      openedTabs.push(address);
+    }
+  };
+  browser.on('targetcreated', record);
+  browser.on('targetchanged', record);
+  return browser;
+}
+
 // With { ownSoundPolicy: true } the browser keeps its own rule that sound waits for a gesture;
 // more: further command-line arguments.
-function launch({ ownSoundPolicy = false, more = [] } = {}) {
-  return puppeteer.launch({
+async function launch({ ownSoundPolicy = false, more = [] } = {}) {
+  return recordTabs(await puppeteer.launch({
     executablePath: chromium,
     headless: true,
     // Root in CI has no sandbox; a scripted run has no real gesture, so sound may start anyway,
     // as it would after the child's first tap; WebGL runs on the software rasteriser.
     args: ['--no-sandbox', ...(ownSoundPolicy ? [] : ['--autoplay-policy=no-user-gesture-required']),
-           '--enable-unsafe-swiftshader', '--window-size=1280,800', ...more],
+           '--enable-unsafe-swiftshader', '--window-size=1280,800', ...offlineArgs, ...more],
     defaultViewport: { width: 1280, height: 800 },
-  });
+  }));
 }
 
 // The query string for the page: params is a list of [name, value] pairs (names may repeat).
@@ -112,4 +131,4 @@ async function open(context, base, params) {
   return { page, log };
 }
 
-module.exports = { launch, open, query, PageLog, policyViolations };
+module.exports = { launch, open, query, PageLog, policyViolations, offlineArgs, openedTabs };

@@ -7,7 +7,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, open, PageLog, policyViolations } = require('./browser');
+const { launch, open, PageLog, policyViolations, openedTabs } = require('./browser');
 const { serve } = require('./site_server');
 const { checkManifest } = require('./manifest_check');
 
@@ -396,6 +396,9 @@ async function backCases(browser, site) {
       }
     }
     const overlay = path.join(args.out, 'after_quit.page.png');
+    // The page's pictures load when first shown; photographed once they have (or 10 s on).
+    await page.waitForFunction(() => [...document.querySelectorAll('#ended img')].every((i) => i.complete),
+                               { timeout: 10000 }).catch(() => {});
     await page.screenshot({ path: overlay });
     const busy = pngCheck('busy', overlay);
     if (!busy.ok) fail('back: the page after a quit shows a picture', busy.out);
@@ -597,9 +600,9 @@ async function languageCases(browser, site) {
 // The parents' corner in the page, clicked as a parent would: the gate's sum answered on its
 // keys, then the lock switch and the English flag; the next visit has both in force, and a store
 // icon then opens a tab only on the gate's right answer. The browser resolves no host but this
-// machine's, so the store's tab reaches nothing.
+// machine's (as every browser of the tests), so the store's tab reaches nothing.
 async function parentsCases(site) {
-  const browser = await launch({ more: ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'] });
+  const browser = await launch();
   const context = await browser.createBrowserContext();
   const tabs = [];
   context.on('targetcreated', (target) => tabs.push(target));
@@ -698,7 +701,8 @@ const places = new Map();
 async function placeOf(page, log, object) {
   if (!places.has(object)) {
     const script = path.join(args.out, 'place.script');
-    const before = object.startsWith('mode_button') ? '2 tap start_button\n4 tap category_button:musik\n6' : '2 tap start_button\n4';
+    const before = object.startsWith('mode_button') ? '2 tap start_button\n4 tap category_button:musik\n6'
+      : object.startsWith('promo_button') ? '2' : '2 tap start_button\n4';
     fs.writeFileSync(script, `${before} tap ${object}\n`);
     const tap = headlessTrace(['--seed', '2', '--frames', '8', '--script', script])
       .map((l) => JSON.parse(l)).find((e) => e.event === 'tap' && e.object === object);
@@ -765,6 +769,51 @@ async function policyCases(browser, site) {
   }
 }
 
+// Nothing outside this machine is reached: any host name (localhost too) and any address but
+// 127.0.0.1 resolves to nothing; a store icon opens a tab at the address of the trace's url
+// event, which is recorded and loads nothing.
+async function outsideCases(browser, site) {
+  const context = await browser.createBrowserContext();
+  try {
+    const probe = await context.newPage();
+    const { port } = new URL(site.url);
+    for (const address of [`http://localhost:${port}/`, 'http://192.0.2.1/', 'https://play.google.com/']) {
+      const title = `outside: ${address} is not reached`;
+      const error = await probe.goto(address, { timeout: 15000 }).then(() => null, (e) => e.message);
+      if (error && error.includes('ERR_NAME_NOT_RESOLVED')) pass(title, error.split(' at ')[0]);
+      else fail(title, error || 'it loaded');
+    }
+    // (Closed from an error page, the tab may never answer.)
+    await probe.goto('about:blank');
+    await probe.close();
+
+    const title = "outside: a store icon's tab is recorded and loads nothing";
+    try {
+      const { page, log } = await open(context, site.url, [['trace', '1'], ['seed', '2']]);
+      await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+      const from = log.mark();
+      const recorded = openedTabs.length;
+      const tabOpened = new Promise((done) => context.once('targetcreated', done));
+      await page.mouse.click(...(await placeOf(page, log, 'promo_button:1')));
+      const { address } = JSON.parse(await log.wait((l) => l.includes('"event":"url"'), 20, 'a url event', from));
+      const tab = await Promise.race([tabOpened.then((t) => t.page()),
+                                      new Promise((_, no) => setTimeout(() => no(new Error('no tab opened within 10 s')), 10000))]);
+      for (let i = 0; i < 100 && !openedTabs.slice(recorded).includes(address); i++) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      await tab.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 }).catch(() => {});
+      const shown = await tab.evaluate(() => location.href);
+      if (!openedTabs.slice(recorded).includes(address)) fail(title, `recorded ${JSON.stringify(openedTabs.slice(recorded))}, not ${address}`);
+      else if (!shown.startsWith('chrome-error:')) fail(title, `the tab shows ${shown}`);
+      else pass(title, `${address}, not resolved`);
+    } catch (error) {
+      fail(title, error.message);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 // Each case serves the site itself where it must stop the server or change the files.
 const cases = {
   trace: traceCases,
@@ -786,6 +835,7 @@ const cases = {
   language: languageCases,
   parents: async (browser, site) => parentsCases(site),
   policy: policyCases,
+  outside: outsideCases,
 };
 
 (async () => {
@@ -808,6 +858,7 @@ const cases = {
   const breaches = 'policy: no page of the run breached its Content-Security-Policy';
   if (policyViolations.length) fail(breaches, policyViolations.slice(0, 5).join(' | '));
   else pass(breaches);
+  if (openedTabs.length) console.log(`addresses outside this machine that tabs were sent to (recorded, not reached): ${[...new Set(openedTabs)].join(' ')}`);
   console.log(`web: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })().catch((error) => {

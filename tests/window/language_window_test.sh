@@ -14,6 +14,8 @@ if [ "${SDL_VIDEODRIVER:-}" != "dummy" ] && [ -z "${KENALI_IN_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" env KENALI_IN_XVFB=1 "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
+# Store links are recorded, never opened.
+export PATH="$(cd "$(dirname "$0")/../link_recorder" && pwd):$PATH"
 unset KENALI_LANGUAGE
 
 work=$(mktemp -d)

@@ -3,8 +3,8 @@
 # SDL's dummy sound driver: a scripted walk through all 26 screens and back, photographed on
 # each screen's first visit. The window's trace must be the headless trace of the same script
 # and seed, each photograph must show its screen (not blank, unlike the one before, and as the
-# headless photographer paints the same frame), and other window sizes must letterbox and
-# carry the banner on the bottom edge.
+# headless photographer paints the same frame), other window sizes must letterbox and carry
+# the banner on the bottom edge, and store links must be recorded, not opened.
 # Usage: window_walk_test.sh KENALI PNG_CHECK        Exits 77 (skipped) without Xvfb.
 set -uo pipefail
 kenali=$1
@@ -15,6 +15,8 @@ if [ "${SDL_VIDEODRIVER:-}" != "dummy" ] && [ -z "${KENALI_WALK_IN_XVFB:-}" ]; t
   exec xvfb-run -a -s "-screen 0 2000x1400x24" env KENALI_WALK_IN_XVFB=1 "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
+# Store links are recorded, never opened.
+export PATH="$(cd "$(dirname "$0")/../link_recorder" && pwd):$PATH"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -119,6 +121,18 @@ for size in 800x1280 1920x1080 1024x768; do
   [ "$("$png_check" pixel "$work/banner_$size.png" 3 $((height - 1)))" != "0 0 0" ] ||
     fail "at $size the banner does not reach the bottom edge"
 done
+
+# A store link in the window goes to the stand-in for xdg-open, which records it: the addresses
+# it was given are those of the trace's url events, in order, and nothing was opened.
+KENALI_LINKS_OPENED=$work/links "$kenali" --seed 1 --frames 20 --store-base https://store.example.org \
+  --script "$(dirname "$0")/../replays/promo_links.script" --trace "$work/links.jsonl" 2>"$work/err" ||
+  { fail "the window with store links exited $?"; cat "$work/err"; }
+sed -n 's/.*"event":"url","address":"\([^"]*\)".*/\1/p' "$work/links.jsonl" >"$work/url_events"
+if [ "$(wc -l <"$work/url_events")" -ne 4 ]; then
+  fail "the store links gave $(wc -l <"$work/url_events") url events, not 4"
+elif ! cmp -s "$work/url_events" "$work/links" 2>/dev/null; then
+  fail "the recorded store links differ from the trace's url events:"; diff "$work/url_events" "$work/links"
+fi
 
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "window walk: 26 screens and back, photographs and sizes checked"
