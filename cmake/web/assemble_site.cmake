@@ -17,12 +17,18 @@ endforeach()
 foreach(picture bg_title title_frame start_button)
   file(COPY_FILE ${pictures}/${picture}.svg ${SITE}/pictures/${picture}.svg)
 endforeach()
+# The icon, and the maskable one (its art within the middle circle, for launchers that cut
+# icons to a shape of their own).
 foreach(size 192 512)
-  execute_process(COMMAND ${RENDER_PNG} ${pictures}/icon.svg ${size} ${SITE}/icons/icon-${size}.png
-                  RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "cannot render the ${size}-pixel icon")
-  endif()
+  foreach(icon "${pictures}/icon.svg;icon" "${page}/icon-maskable.svg;icon-maskable")
+    list(GET icon 0 svg)
+    list(GET icon 1 name)
+    execute_process(COMMAND ${RENDER_PNG} ${svg} ${size} ${SITE}/icons/${name}-${size}.png
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "cannot render the ${size}-pixel ${name}")
+    endif()
+  endforeach()
 endforeach()
 
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)

@@ -1,6 +1,7 @@
 // The web app manifest's check: the page links it, it is JSON with the fields an installable app
 // needs (as browsers and the manifest standard ask), every icon is a PNG of the size it claims,
-// and chromium itself finds no error in it and nothing that stops installing.
+// and chromium itself finds no error in it and nothing that stops installing. There are maskable
+// icons too (whose art the browser tests check is within the safe zone).
 'use strict';
 
 const colour = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i;
@@ -63,6 +64,9 @@ async function checkManifest(page, base) {
     const any = icons.find((icon) => (icon.sizes || '').split(/\s+/).includes(size) &&
                                      !/^\s*maskable\s*$/.test(icon.purpose || ''));
     check(`has a ${size} icon`, any ? null : `no icon of ${size} for any purpose`);
+    const maskable = icons.find((icon) => (icon.sizes || '').split(/\s+/).includes(size) &&
+                                          (icon.purpose || '').split(/\s+/).includes('maskable'));
+    check(`has a ${size} maskable icon`, maskable ? null : `no maskable icon of ${size}`);
   }
   for (const icon of icons) {
     const url = new URL(icon.src, href);

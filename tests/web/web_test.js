@@ -720,6 +720,15 @@ async function manifestCases(browser, site) {
       if (problem) fail(`manifest: ${title}`, problem);
       else pass(`manifest: ${title}`);
     }
+    // A maskable icon fills its square, and its art (drawn in dark outlines on a light
+    // background) is within the middle circle that every launcher's shape keeps.
+    const manifest = JSON.parse(fs.readFileSync(path.join(args.site, 'manifest.webmanifest'), 'utf8'));
+    for (const icon of manifest.icons.filter((i) => (i.purpose || '').split(/\s+/).includes('maskable'))) {
+      const title = `manifest: maskable ${icon.src} is opaque, its art within the safe zone`;
+      const zone = pngCheck('safe-zone', path.join(args.site, icon.src), '400');
+      if (zone.ok) pass(title, zone.out);
+      else fail(title, zone.out);
+    }
   } catch (error) {
     fail('manifest', error.message);
   } finally {

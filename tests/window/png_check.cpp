@@ -4,6 +4,9 @@
 //   png_check alike A.png B.png LIMIT    fails unless the mean channel difference is <= LIMIT
 //   png_check apart A.png B.png SHARE    fails unless more than SHARE of the pixels differ
 //   png_check pixel A.png X Y            prints R G B
+//   png_check safe-zone A.png DARKEST    fails unless every pixel is opaque and none outside the
+//                                        middle circle of 80 % of the width (a maskable icon's
+//                                        safe zone) has a channel sum below DARKEST
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -78,14 +81,45 @@ int apart(const SDL_Surface* a, const SDL_Surface* b, double share) {
   return found > share ? 0 : 1;
 }
 
+// A maskable icon: the background fills the square, and the art (outlined in dark lines) stays
+// within the safe zone, where no launcher's shape cuts it.
+int safe_zone(const char* file, int darkest) {
+  SDL_Surface* loaded = IMG_Load(file);
+  Picture p(loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
+            SDL_FreeSurface);
+  SDL_FreeSurface(loaded);
+  if (!p) {
+    std::fprintf(stderr, "png_check: cannot read %s (%s)\n", file, SDL_GetError());
+    return 2;
+  }
+  const double middle_x = p->w / 2.0;
+  const double middle_y = p->h / 2.0;
+  const double radius = 0.4 * p->w;
+  long long see_through = 0;
+  long long dark_outside = 0;
+  for (int y = 0; y < p->h; ++y) {
+    for (int x = 0; x < p->w; ++x) {
+      const Uint8* c = static_cast<const Uint8*>(p->pixels) + y * p->pitch + x * 4;
+      if (c[3] != 255) ++see_through;
+      const double dx = x + 0.5 - middle_x;
+      const double dy = y + 0.5 - middle_y;
+      if (dx * dx + dy * dy > radius * radius && c[0] + c[1] + c[2] < darkest) ++dark_outside;
+    }
+  }
+  std::printf("%lld pixels not opaque, %lld outside the safe zone darker than %d\n", see_through,
+              dark_outside, darkest);
+  return see_through == 0 && dark_outside == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: png_check size|busy|alike|apart|pixel FILE...\n");
+    std::fprintf(stderr, "usage: png_check size|busy|alike|apart|pixel|safe-zone FILE...\n");
     return 2;
   }
   const char* what = argv[1];
+  if (std::strcmp(what, "safe-zone") == 0 && argc == 4) return safe_zone(argv[2], std::atoi(argv[3]));
   Picture a = load(argv[2]);
   if (!a) return 2;
   if (std::strcmp(what, "size") == 0) {
