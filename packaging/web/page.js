@@ -8,9 +8,11 @@
 // a browser without Web Audio: SDL is shown no constructor either, so that it does not try
 // again from inside the game and stop it, and the game says once that it plays silently.
 function soundOutput() {
-  if (!window.AudioContext) return undefined;
+  // Older Safari has only the prefixed name; SDL would try it too.
+  var Output = window.AudioContext || window.webkitAudioContext;
+  if (!Output) return undefined;
   try {
-    return new AudioContext();
+    return new Output();
   } catch (error) {
     window.AudioContext = undefined;
     window.webkitAudioContext = undefined;

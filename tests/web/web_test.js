@@ -487,6 +487,10 @@ const soundless = [
   ['a Web Audio constructor that throws', () => {
     window.AudioContext = function AudioContext() { throw new DOMException('no sound device', 'NotSupportedError'); };
   }],
+  ['only the prefixed Web Audio constructor, which throws', () => {
+    delete window.AudioContext;
+    window.webkitAudioContext = function webkitAudioContext() { throw new DOMException('no sound device', 'NotSupportedError'); };
+  }],
 ];
 
 async function soundlessCases(browser, site) {
