@@ -9,9 +9,13 @@ target_link_options(kenali PRIVATE
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json
+  # The family's recordings, kept in the site's IndexedDB.
+  -lidbfs.js
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/platform/web/voice_store.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/pictures@/assets/pictures"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/sounds@/assets/sounds")
 file(GLOB_RECURSE kenali_web_assets CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/assets/pictures/* ${PROJECT_SOURCE_DIR}/assets/sounds/*)
 set_property(TARGET kenali APPEND PROPERTY LINK_DEPENDS
-             ${kenali_web_assets} ${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json)
+             ${kenali_web_assets} ${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json
+             ${PROJECT_SOURCE_DIR}/src/platform/web/voice_store.js)

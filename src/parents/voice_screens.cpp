@@ -158,8 +158,11 @@ class VoiceDesk final : public app::ScreenObject {
     if (sign_frames_ > 0 && --sign_frames_ == 0) show_sign(world, sign_asset_, false);
     if (!busy()) return;
     VoiceRecorder* recorder = world.voice_recorder();
-    follow(world, recorder->poll());
-    // The meter fills over the line's budget; the voice's own start is the recorder's to find.
+    const VoiceRecorder::State state = recorder->poll();
+    follow(world, state);
+    // The meter fills over the line's budget once the microphone listens (not while the
+    // browser asks for leave); the voice's own start is the recorder's to find.
+    if (state != VoiceRecorder::State::listening) return;
     if (Instance* meter = world.find(named("voice_meter", active_))) {
       ++frames_;
       const double share = std::min(1.0, static_cast<double>(frames_) / budget_frames_);

@@ -10,6 +10,7 @@ const path = require('path');
 const { launch, open, PageLog, policyViolations, openedTabs } = require('./browser');
 const { serve } = require('./site_server');
 const { checkManifest } = require('./manifest_check');
+const { voiceCases } = require('./voice_case');
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -849,6 +850,7 @@ const cases = {
   parents: async (browser, site) => parentsCases(site),
   policy: policyCases,
   outside: outsideCases,
+  voice: (browser, site) => voiceCases({ site, args, pass, fail, headlessTrace }),
 };
 
 (async () => {

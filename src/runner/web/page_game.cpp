@@ -9,16 +9,21 @@
 #include <ostream>
 #include <string>
 
+#include "content/voice_lines.h"
+#include "platform/headless/family_recorder.h"
+#include "platform/headless/family_voice.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/web/console_lines.h"
 #include "platform/web/history_back.h"
 #include "platform/web/page_language.h"
 #include "platform/web/page_links.h"
+#include "platform/web/page_microphone.h"
 #include "platform/web/sound_unlock.h"
 #include "runner/json_trace.h"
 #include "runner/page_query.h"
 #include "runner/user_message.h"
+#include "runner/voice_folder.h"
 #include "runner/web/page_stats.h"
 #include "runner/web/refresh_pacing.h"
 #include "runner/window/game_loop.h"
@@ -85,7 +90,9 @@ struct PageGame {
   std::ostream console_stream{&console};
   std::unique_ptr<runner::JsonTrace> trace;
   std::unique_ptr<sdl::GameWindow> window;
+  std::unique_ptr<headless::FamilyVoice> family;  // the site's stored recordings
   std::unique_ptr<SoundService> sound;
+  std::unique_ptr<headless::FamilyRecorder> recorder;
   PageLinks links;
   std::unique_ptr<PageLanguageMemory> language_memory;  // null in a scripted run
   std::unique_ptr<PageLockMemory> lock_memory;          // null in a scripted run
@@ -105,6 +112,7 @@ void end_game(PageGame& game) {
   // The game is over: sound and the back gesture go back to the browser.
   game.loop.reset();
   game.history.reset();
+  game.recorder.reset();
   game.sound.reset();
   show_ended_page();
 }
@@ -171,14 +179,20 @@ int start() {
   // follows it when the page is resized or turned.
   game->window = sdl::GameWindow::open({1, 1, false}, kAssets);
   if (!game->window) return 1;
-  game->sound = sdl::open_sound(kAssets, options.fail_sounds, kPageBufferSamples);
+  // As in a window: a scripted run plays no recordings, so that its trace is the headless one.
+  game->family = std::make_unique<headless::FamilyVoice>(
+      run.script_given ? "" : kPageVoiceFolder, content::line_budget_seconds);
+  game->sound =
+      sdl::open_sound(kAssets, options.fail_sounds, kPageBufferSamples, game->family.get());
+  game->recorder = std::make_unique<headless::FamilyRecorder>(
+      *game->family, std::make_unique<PageMicrophone>(), runner::keep_recording, keep_page_voice);
   unlock_sound_on_first_gesture();
   game->history = std::make_unique<HistoryBack>();
   const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
   game->loop = std::make_unique<window::GameLoop>(
       *game->window, *game->sound, game->links, options, kAssets, std::move(run.script), seed,
       game->trace.get(), std::vector<sdl::Raster>{}, game->language_memory.get(),
-      game->lock_memory.get());
+      game->lock_memory.get(), game->recorder.get());
   the_game = game.release();
   emscripten_set_main_loop_arg(step, the_game, 0, false);
   return 0;
