@@ -1,10 +1,13 @@
 // The browser build in headless chromium on 127.0.0.1: time from navigation to the first frame,
 // bytes transferred at a first and a second visit (gzip and plain), and frame times over a
 // scripted session on the title screen and an explore screen, at full speed and with the CPU
-// slowed down six times. Prints figures; asserts nothing.
+// slowed down six times, and the time from a tap to the new screen's first frame on a walk
+// through the menus on an emulated phone and tablet, with the memory that took. Prints figures;
+// asserts nothing.
 //   node bench/web/web_bench.js --site build-web/site [--seconds 120] [--runs 5]
-//                               [--parts startup,transfer,frames]
+//                               [--parts startup,transfer,frames,changes]
 //                               [--rates 1,6] [--screens title,explore]   (the frame-time runs)
+//                               [--change-rate 4] [--dwell 3] [--devices phone,tablet]
 'use strict';
 const os = require('os');
 const path = require('path');
@@ -20,7 +23,7 @@ if (!args.site) {
 }
 const seconds = Number(args.seconds);
 const runs = Number(args.runs);
-const parts = new Set((args.parts || 'startup,transfer,frames').split(','));
+const parts = new Set((args.parts || 'startup,transfer,frames,changes').split(','));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -231,6 +234,125 @@ function exploreScript(seconds) {
   return lines.join('\n') + '\n';
 }
 
+// The devices of the screen-change walk: a phone held sideways and a 10-inch tablet, touch only.
+const devices = {
+  phone: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  tablet: { width: 1280, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+};
+
+// Where the buttons stand on the 1280x800 canvas (src/app/layout.h).
+const spots = {
+  start: [640, 500],
+  category: { olahraga: [240, 195], musik: [640, 195], elektronik: [1040, 195], tubuh: [240, 525],
+              laut: [640, 525], bunga: [1040, 525] },
+  mode: { manual: [250, 380], otomatis: [640, 380], tebak: [1030, 380] },
+};
+const modeScreen = {
+  olahraga: { manual: 'rm_alat_olahraga_manual', otomatis: 'rm_alat_olahraga_otomatis', tebak: 'rm_alat_olahraga_tanya' },
+  musik: { manual: 'rm_musik_manual', otomatis: 'rm_musik_otomatis', tebak: 'rm_musik_tanya' },
+  elektronik: { manual: 'rm_elektronik_manual', otomatis: 'rm_elektronik_otomatis', tebak: 'rm_elektronik_tanya' },
+  tubuh: { manual: 'rm_tubuh_manual', otomatis: 'rm_tubuh_otomatis', tebak: 'rm_tubuh_tanya' },
+  laut: { manual: 'rm_hewan_laut_manual', otomatis: 'rm_hewan_laut_otomatis', tebak: 'rm_hewan_laut_tanya' },
+  bunga: { manual: 'rm_bunga_manual', otomatis: 'rm_bunga_otomatis', tebak: 'rm_bunga_tanya' },
+};
+
+// A family's walk: into three categories and two modes of each, Back up each time, and up to
+// the title at the end. Each step is a tap at a canvas point or a Back, and the screen it shows.
+function walk() {
+  const steps = [{ tap: spots.start, to: 'rm_main' }];
+  const visit = (category, modes) => {
+    steps.push({ tap: spots.category[category], to: `rm_${category}` });
+    for (const mode of modes) {
+      steps.push({ tap: spots.mode[mode], to: modeScreen[category][mode] });
+      steps.push({ back: true, to: `rm_${category}` });
+    }
+    steps.push({ back: true, to: 'rm_main' });
+  };
+  visit('musik', ['manual', 'tebak']);
+  visit('laut', ['otomatis', 'manual']);
+  visit('bunga', ['tebak', 'otomatis']);
+  steps.push({ back: true, to: 'utama' });
+  return steps;
+}
+
+// Taps and Backs through the walk on one device with the CPU slowed `rate` times, `dwell` s on
+// each screen: the time from each input event to the end of the main-loop call that painted the
+// new screen's first frame, the game's frame times over the walk, and the memory it took.
+async function screenChanges(browser, site, deviceName, rate, dwell) {
+  const device = devices[deviceName];
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(device);
+  await page.goto(`${site.url}?${query([['seed', '1']])}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.kenaliStats && window.kenaliStats.frame >= 20, { timeout: 60000 });
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate });
+  await page.evaluate(() => {
+    const input = (e) => { window.benchInputMs = e.timeStamp; };
+    for (const kind of ['pointerdown', 'touchstart', 'keydown']) window.addEventListener(kind, input, { capture: true });
+    // The game's frame times, as in the frame-time runs.
+    window.benchFrames = [];
+    let lastFrame = window.kenaliStats.frame;
+    let lastMoved = null;
+    let frameTime = 0;
+    const after = new MessageChannel();
+    after.port1.onmessage = () => {
+      if (window.kenaliStats.frame !== lastFrame) {
+        if (lastMoved !== null) window.benchFrames.push(frameTime - lastMoved);
+        lastMoved = frameTime;
+        lastFrame = window.kenaliStats.frame;
+      }
+    };
+    const tick = (now) => {
+      frameTime = now;
+      after.port2.postMessage(0);
+      if (!window.benchStop) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  let mostHeap = 0;
+  const sampleHeap = async () => {
+    const { usedSize } = await session.send('Runtime.getHeapUsage');
+    mostHeap = Math.max(mostHeap, usedSize);
+  };
+  const changes = [];
+  await sleep(dwell * 1000);
+  for (const step of walk()) {
+    await sampleHeap();
+    if (step.back) {
+      await page.keyboard.press('Backspace');
+    } else {
+      const [x, y] = step.tap;
+      const scale = Math.min(device.width / 1280, device.height / 800);
+      await page.touchscreen.tap((device.width - 1280 * scale) / 2 + x * scale,
+                                 (device.height - 800 * scale) / 2 + y * scale);
+    }
+    await page.waitForFunction((to) => window.kenaliStats.screen === to, { timeout: 30000, polling: 20 }, step.to);
+    const ms = await page.evaluate(() => window.kenaliStats.screenShownMs - window.benchInputMs);
+    changes.push({ to: step.to, ms });
+    await sleep(dwell * 1000);
+  }
+  await sampleHeap();
+  const result = await page.evaluate(() => {
+    window.benchStop = true;
+    return { frames: window.benchFrames, wasm: window.kenaliStats.wasmBytes, pictures: window.kenaliStats.mostPictureBytes };
+  });
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await context.close();
+
+  const times = changes.map((c) => c.ms).sort((a, b) => a - b);
+  const frames = [...result.frames].sort((a, b) => a - b);
+  const within = frames.filter((x) => x <= 34).length / Math.max(1, frames.length);
+  const mb = (x) => `${(x / 1048576).toFixed(1)} MiB`;
+  console.log(`| ${deviceName} ${device.width}x${device.height} x${device.deviceScaleFactor}, CPU /${rate} | ` +
+              `${times.length} | ${ms(quantile(times, 0.5))} | ${ms(times[times.length - 1])} | ` +
+              `${times.filter((x) => x <= 100).length} | ${(100 * within).toFixed(2)} % | ${ms(quantile(frames, 0.99))} | ` +
+              `${ms(frames[frames.length - 1] || 0)} | ${mb(mostHeap)} | ${mb(result.wasm)} | ${mb(result.pictures)} |`);
+  changeLines.push(`${deviceName}: ${changes.map((c) => `${c.to} ${c.ms.toFixed(0)}`).join(', ')} ms`);
+}
+
+const changeLines = [];
+
 (async () => {
   const browser = await launch();
   const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
@@ -246,6 +368,17 @@ function exploreScript(seconds) {
       console.log('--- bytes transferred');
       await transfer(args.site, true);
       await transfer(args.site, false);
+    }
+    if (parts.has('changes')) {
+      const rate = Number(args['change-rate'] || 4);
+      const dwell = Number(args.dwell || 3);
+      console.log(`--- screen changes, ${dwell} s on each screen (tap or Back to the new screen's first frame painted)`);
+      console.log('| device, CPU | changes | median | worst | within 100 ms | frames within 34 ms | frames 99 % | worst frame | JS heap, most | wasm memory | picture textures, most |');
+      console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
+      const served = await serve(args.site, { gzip: true });
+      for (const name of (args.devices || 'phone,tablet').split(',')) await screenChanges(browser, served, name, rate, dwell);
+      await served.stop();
+      for (const line of changeLines) console.log(line);
     }
     if (!parts.has('frames')) return;
     console.log(`--- frame times over ${seconds} s (share within 34 ms, median, 99 %, worst)`);

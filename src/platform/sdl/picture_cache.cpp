@@ -51,12 +51,19 @@ Texture PictureCache::make_texture(Raster& raster) {
     return {};
   }
   SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(result.texture, nullptr, nullptr, &width, &height);
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
   const KeyView key{name, raster.request.width, raster.request.height};
   if (auto old = textures_.find(key); old != textures_.end()) {
+    bytes_ -= old->second.bytes;
     SDL_DestroyTexture(old->second.texture.texture);
     textures_.erase(old);
   }
-  textures_.emplace(Key{name, raster.request.width, raster.request.height}, Entry{result, pass_});
+  textures_.emplace(Key{name, raster.request.width, raster.request.height},
+                    Entry{result, bytes, pass_});
+  bytes_ += bytes;
   return result;
 }
 
@@ -108,6 +115,7 @@ void PictureCache::end_pass() {
   ++pass_;
   std::erase_if(textures_, [&](auto& item) {
     if (item.second.last_used + kKeepPasses >= pass_) return false;
+    bytes_ -= item.second.bytes;
     SDL_DestroyTexture(item.second.texture.texture);
     return true;
   });

@@ -51,6 +51,8 @@ class PictureCache {
   void end_pass();
 
   std::size_t size() const { return textures_.size(); }
+  // The textures' pixels held, in bytes.
+  std::size_t bytes() const { return bytes_; }
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
@@ -76,6 +78,7 @@ class PictureCache {
   };
   struct Entry {
     Texture texture;
+    std::size_t bytes = 0;
     std::uint64_t last_used = 0;
   };
 
@@ -86,6 +89,7 @@ class PictureCache {
   std::map<Key, Entry, KeyOrder> textures_;
   std::set<std::string, std::less<>> broken_;
   std::uint64_t pass_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace kenali::sdl

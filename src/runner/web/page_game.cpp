@@ -138,7 +138,8 @@ void step(void* data) {
         until_next == 0 ? 0 : until_next / ticks_per_ms + (emscripten_get_now() - refresh);
     game.pacing.frame_ran(from_refresh, 1000.0 / kFramesPerSecond);
   }
-  record_step(emscripten_get_now() - start, game.loop->world().frame());
+  record_step(emscripten_get_now() - start, game.loop->world().frame(), game.loop->world().screen(),
+              game.loop->picture_bytes());
   if (!going) end_game(game);
 }
 

@@ -7,17 +7,28 @@ namespace kenali::web {
 namespace {
 
 // clang-format off
-EM_JS(void, make_stats, (),
-      { window.kenaliStats = {firstFrameMs: null, frame: 0, stepMs: []}; });
+EM_JS(void, make_stats, (), {
+  window.kenaliStats = {firstFrameMs: null, frame: 0, stepMs: [], screen: "", screenShownMs: null,
+                        wasmBytes: 0, pictureBytes: 0, mostPictureBytes: 0};
+});
 // clang-format on
 
 // clang-format off
-EM_JS(void, add_step, (double milliseconds, double frame), {
+EM_JS(void, add_step, (double milliseconds, double frame, const char* screen, double pictures), {
   const stats = window.kenaliStats;
-  if (stats.firstFrameMs === null && frame >= 1) stats.firstFrameMs = performance.now();
+  const now = performance.now();
+  if (stats.firstFrameMs === null && frame >= 1) stats.firstFrameMs = now;
   stats.frame = frame;
   stats.stepMs.push(milliseconds);
   if (stats.stepMs.length > 20000) stats.stepMs.shift();
+  const shown = UTF8ToString(screen);
+  if (shown !== stats.screen) {
+    stats.screen = shown;
+    stats.screenShownMs = now;
+  }
+  stats.wasmBytes = HEAP8.buffer.byteLength;
+  stats.pictureBytes = pictures;
+  stats.mostPictureBytes = Math.max(stats.mostPictureBytes, pictures);
 });
 // clang-format on
 
@@ -25,8 +36,10 @@ EM_JS(void, add_step, (double milliseconds, double frame), {
 
 void start_stats() { make_stats(); }
 
-void record_step(double milliseconds, std::int64_t frame) {
-  add_step(milliseconds, static_cast<double>(frame));
+void record_step(double milliseconds, std::int64_t frame, const std::string& screen,
+                 std::size_t picture_bytes) {
+  add_step(milliseconds, static_cast<double>(frame), screen.c_str(),
+           static_cast<double>(picture_bytes));
 }
 
 }  // namespace kenali::web

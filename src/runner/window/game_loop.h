@@ -52,6 +52,8 @@ class GameLoop {
   bool finish() { return saver_.finish(); }
 
   const World& world() const { return session_.world(); }
+  // The bytes of picture textures held.
+  std::size_t picture_bytes() const { return pictures_.bytes(); }
 
  private:
   // What is on the screen now, to tell whether a new frame would look any different.
