@@ -82,4 +82,22 @@ bool leads_to(const ScreenInfo& from, const ScreenInfo& to) {
   return from.kind == ScreenKind::parents_corner && to.id == kFirstScreen;
 }
 
+std::vector<std::string_view> screens_next_to(std::string_view id) {
+  std::vector<std::string_view> next;
+  const ScreenInfo* screen = find_screen(id);
+  if (!screen) return next;
+  const auto by_tap = [&](bool grown_ups) {
+    for (const ScreenInfo& other : screen_table()) {
+      if (other.grown_ups == grown_ups && other.id != screen->id &&
+          other.id != screen->back_to && leads_to(*screen, other)) {
+        next.push_back(other.id);
+      }
+    }
+  };
+  by_tap(false);
+  if (!screen->back_to.empty()) next.push_back(screen->back_to);
+  by_tap(true);
+  return next;
+}
+
 }  // namespace kenali::app

@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "content/catalogue.h"
 
@@ -36,6 +37,11 @@ std::span<const ScreenInfo> screen_table();
 
 // nullptr for an unknown identifier.
 const ScreenInfo* find_screen(std::string_view id);
+
+// The screens one tap or one Back leads to from id, the likelier first: the child's screens a
+// tap leads to, in the table's order, then the one Back leads to, then the grown-ups' screens a
+// tap leads to. Empty for an unknown identifier.
+std::vector<std::string_view> screens_next_to(std::string_view id);
 
 inline constexpr std::string_view kFirstScreen = "utama";
 inline constexpr std::string_view kMainMenu = "rm_main";

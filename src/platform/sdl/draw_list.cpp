@@ -15,14 +15,21 @@ bool DrawCommand::operator==(const DrawCommand& other) const {
          alpha == other.alpha && flip == other.flip;
 }
 
+TextureSize texture_size(const Picture& picture, const Letterbox& letterbox) {
+  const double scale = letterbox.scale();
+  return {static_cast<int>(std::lround(picture.width * scale)),
+          static_cast<int>(std::lround(picture.height * scale))};
+}
+
 void DrawList::draw(const Picture& picture, double x, double y, double xscale, double yscale,
                     double alpha) {
   if (picture.name.empty() || alpha <= 0 || xscale == 0 || yscale == 0) return;
   const double scale = letterbox_.scale();
   DrawCommand command;
   command.picture = picture.name;
-  command.texture_width = static_cast<int>(std::lround(picture.width * scale));
-  command.texture_height = static_cast<int>(std::lround(picture.height * scale));
+  const TextureSize size = texture_size(picture, letterbox_);
+  command.texture_width = size.width;
+  command.texture_height = size.height;
   if (command.texture_width < 1 || command.texture_height < 1) return;
   command.alpha = alpha >= 1 ? 255 : static_cast<Uint8>(std::lround(alpha * 255));
   if (command.alpha == 0) return;

@@ -23,6 +23,14 @@ struct DrawCommand {
   bool operator==(const DrawCommand& other) const;
 };
 
+struct TextureSize {
+  int width;
+  int height;
+};
+
+// The pixel size a picture's texture is made at, at this letterbox's scale.
+TextureSize texture_size(const Picture& picture, const Letterbox& letterbox);
+
 class DrawList final : public Renderer {
  public:
   explicit DrawList(const Letterbox& letterbox) : letterbox_(letterbox) {}

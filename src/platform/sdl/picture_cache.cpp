@@ -1,8 +1,11 @@
-// Textures are kept while they are drawn and for a few seconds after, so a screen's pictures
-// are rasterized once per visit and per window size, and memory holds little beyond them.
+// Textures are kept for as long as the budget allows, so that a screen seen before, or made
+// ahead, shows without rasterizing anything.
 #include "platform/sdl/picture_cache.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "core/picture.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -11,13 +14,21 @@
 namespace kenali::sdl {
 namespace {
 
-// Passes (frames) a texture may stay off screen before it is freed: a second.
-constexpr std::uint64_t kKeepPasses = 30;
+constexpr std::size_t kBudgetCanvases = 10;
+constexpr std::size_t kMostBudget = std::size_t{192} << 20;
 
 }  // namespace
 
+std::size_t picture_budget(int pixel_width, int pixel_height) {
+  const double scale = std::min(pixel_width / kCanvasWidth, pixel_height / kCanvasHeight);
+  const double canvas = std::max(1.0, kCanvasWidth * scale) * std::max(1.0, kCanvasHeight * scale);
+  return std::min(kMostBudget, static_cast<std::size_t>(canvas * 4 * kBudgetCanvases));
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path pictures_folder)
-    : renderer_(renderer), folder_(std::move(pictures_folder)) {}
+    : renderer_(renderer),
+      folder_(std::move(pictures_folder)),
+      budget_(picture_budget(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight))) {}
 
 PictureCache::~PictureCache() {
   for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture.texture);
@@ -62,7 +73,7 @@ Texture PictureCache::make_texture(Raster& raster) {
     textures_.erase(old);
   }
   textures_.emplace(Key{name, raster.request.width, raster.request.height},
-                    Entry{result, bytes, pass_});
+                    Entry{result, bytes, ++uses_, 0});
   bytes_ += bytes;
   return result;
 }
@@ -77,17 +88,73 @@ Texture PictureCache::get(std::string_view name, int width, int height, bool sta
   if (found == textures_.end()) {
     if (broken_.contains(name)) return {};
     Raster raster = rasterize(folder_, {std::string(name), width, height});
-    return make_texture(raster);
+    const Texture made = make_texture(raster);
+    if (made.texture) {
+      use(textures_.find(KeyView{name, width, height})->second, true);
+      make_room();
+    }
+    return made;
   }
-  found->second.last_used = pass_;
+  use(found->second, true);
   return found->second.texture;
+}
+
+void PictureCache::use(Entry& entry, bool shown) {
+  entry.last_used = ++uses_;
+  if (shown) entry.last_pass = pass_;
 }
 
 bool PictureCache::keep(const PictureSize& picture) {
   const auto found = textures_.find(KeyView{picture.name, picture.width, picture.height});
   if (found == textures_.end()) return false;
-  found->second.last_used = pass_;
+  use(found->second, true);
   return true;
+}
+
+bool PictureCache::touch(const PictureSize& picture) {
+  const auto found = textures_.find(KeyView{picture.name, picture.width, picture.height});
+  if (found == textures_.end()) return false;
+  use(found->second, false);
+  return true;
+}
+
+bool PictureCache::has(const PictureSize& picture) const {
+  return textures_.contains(KeyView{picture.name, picture.width, picture.height});
+}
+
+void PictureCache::add(Raster raster) {
+  if (!raster.surface) return;
+  make_texture(raster);
+  make_room();
+}
+
+void PictureCache::set_budget(std::size_t bytes) {
+  budget_ = bytes;
+  make_room();
+}
+
+bool PictureCache::room_for(std::size_t bytes, std::uint64_t since) const {
+  std::size_t kept = bytes;
+  for (const auto& [key, entry] : textures_) {
+    if (on_screen(entry) || entry.last_used > since) kept += entry.bytes;
+  }
+  return kept <= budget_;
+}
+
+void PictureCache::make_room() {
+  while (bytes_ > budget_) {
+    auto oldest = textures_.end();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+      if (on_screen(it->second)) continue;
+      if (oldest == textures_.end() || it->second.last_used < oldest->second.last_used) {
+        oldest = it;
+      }
+    }
+    if (oldest == textures_.end()) return;  // all on screen
+    bytes_ -= oldest->second.bytes;
+    SDL_DestroyTexture(oldest->second.texture.texture);
+    textures_.erase(oldest);
+  }
 }
 
 void PictureCache::prepare(const std::vector<PictureSize>& pictures) {
@@ -104,21 +171,21 @@ void PictureCache::prepare(const std::vector<PictureSize>& pictures) {
 }
 
 void PictureCache::adopt(std::vector<Raster> rasters) {
-  for (Raster& raster : rasters) make_texture(raster);
+  for (Raster& raster : rasters) {
+    make_texture(raster);
+    if (auto made = textures_.find(KeyView{raster.request.name, raster.request.width,
+                                           raster.request.height});
+        made != textures_.end()) {
+      use(made->second, true);
+    }
+  }
+  make_room();
 #ifdef __GLIBC__
   // Rasterizing leaves much freed memory spread over the threads' heaps: hand it back.
   malloc_trim(0);
 #endif
 }
 
-void PictureCache::end_pass() {
-  ++pass_;
-  std::erase_if(textures_, [&](auto& item) {
-    if (item.second.last_used + kKeepPasses >= pass_) return false;
-    bytes_ -= item.second.bytes;
-    SDL_DestroyTexture(item.second.texture.texture);
-    return true;
-  });
-}
+void PictureCache::end_pass() { ++pass_; }
 
 }  // namespace kenali::sdl

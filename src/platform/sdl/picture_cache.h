@@ -1,4 +1,6 @@
-// Pictures as textures, rasterized from their SVG at the pixel size they are shown at.
+// Pictures as textures, rasterized from their SVG at the pixel size they are shown at, kept
+// within a budget of bytes: when it is full, the pictures used longest ago go first, never one
+// that is on the screen.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +29,11 @@ struct PictureSize {
   int height;
 };
 
+// The budget for a window of that many pixels: ten times the canvas's pixels at that size, the
+// pictures of the busiest screen and of every screen it leads to (about nine canvases: the main
+// menu, the title and the six category menus' backgrounds), at most 192 MiB.
+std::size_t picture_budget(int pixel_width, int pixel_height);
+
 class PictureCache {
  public:
   PictureCache(SDL_Renderer* renderer, std::filesystem::path pictures_folder);
@@ -44,11 +51,25 @@ class PictureCache {
   void prepare(const std::vector<PictureSize>& pictures);
   // Keeps a picture that is on screen, painted or not; false when it is not made yet.
   bool keep(const PictureSize& picture);
+  // Marks a picture as wanted soon, without it being on screen; false when it is not made yet.
+  bool touch(const PictureSize& picture);
   // Takes over rasters made beforehand.
   void adopt(std::vector<Raster> rasters);
+  // Takes over one raster made beforehand, when it is a picture; a failed one is dropped quietly.
+  void add(Raster raster);
+  bool has(const PictureSize& picture) const;
 
-  // Ends a drawing pass (a frame, painted or not); textures unused for a while are freed.
+  // Ends a drawing pass (a frame, painted or not).
   void end_pass();
+
+  // Bytes of textures the cache may hold beyond those on screen.
+  void set_budget(std::size_t bytes);
+  std::size_t budget() const { return budget_; }
+  // The count of uses so far: pictures kept, touched or made from now on have a later one.
+  std::uint64_t uses() const { return uses_; }
+  // Whether a picture of that many bytes fits without freeing one that is on screen or was used
+  // after uses() was `since`.
+  bool room_for(std::size_t bytes, std::uint64_t since) const;
 
   std::size_t size() const { return textures_.size(); }
   // The textures' pixels held, in bytes.
@@ -79,17 +100,26 @@ class PictureCache {
   struct Entry {
     Texture texture;
     std::size_t bytes = 0;
-    std::uint64_t last_used = 0;
+    std::uint64_t last_used = 0;  // a count of uses
+    std::uint64_t last_pass = 0;  // the last pass it was on screen in; 0: never
   };
 
   Texture make_texture(Raster& raster);
+  void use(Entry& entry, bool on_screen);
+  bool on_screen(const Entry& entry) const {
+    return entry.last_pass != 0 && entry.last_pass + 1 >= pass_;
+  }
+  // Frees the pictures used longest ago, off screen, until the cache is within its budget.
+  void make_room();
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
   std::map<Key, Entry, KeyOrder> textures_;
   std::set<std::string, std::less<>> broken_;
-  std::uint64_t pass_ = 0;
+  std::uint64_t pass_ = 1;
+  std::uint64_t uses_ = 0;
   std::size_t bytes_ = 0;
+  std::size_t budget_;
 };
 
 }  // namespace kenali::sdl

@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/sdl/svg_view.h"
 
@@ -181,7 +182,75 @@ void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& 
   for (std::thread& thread : pool) thread.join();
 }
 
+class BandedPicture final : public PictureWork {
+ public:
+  BandedPicture(const std::filesystem::path& folder, RasterRequest request)
+      : request_(std::move(request)), source_(read_source(folder, request_)) {
+    if (!source_.error.empty()) return;
+    if (!source_.view || source_.svg.empty()) {
+      rows_ = 1;  // loaded whole
+      return;
+    }
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, source_.width, source_.height, 32, kScreenOrder);
+    if (!surface_) {
+      source_.error = SDL_GetError();
+      return;
+    }
+    rows_ = source_.height;
+  }
+  ~BandedPicture() override { SDL_FreeSurface(surface_); }
+
+  int width() const override { return source_.error.empty() ? source_.width : 0; }
+  int height() const override { return source_.error.empty() ? source_.height : 0; }
+  int rows_left() const override { return source_.error.empty() ? rows_ - done_ : 0; }
+
+  void rasterize(int rows) override {
+    if (rows_left() == 0) return;
+    Band band{0, done_, std::min(rows_, done_ + std::max(1, rows)), nullptr, false, false, {}};
+    if (!surface_) band.end_row = rows_;
+    rasterize_band(source_, band, surface_);
+    done_ = band.end_row;
+    if (!band.done) {
+      source_.error = band.error.empty() ? "cannot rasterize" : band.error;
+      return;
+    }
+    opaque_ = opaque_ && band.opaque;
+    if (band.surface) {  // made whole
+      surface_ = band.surface;
+      source_.width = surface_->w;
+      source_.height = surface_->h;
+    }
+  }
+
+  Raster take() override {
+    Raster raster;
+    raster.request = request_;
+    raster.error = source_.error;
+    if (raster.error.empty() && rows_left() == 0 && surface_) {
+      raster.surface = std::exchange(surface_, nullptr);
+      raster.opaque = opaque_;
+    } else if (raster.error.empty()) {
+      raster.error = "not finished";
+    }
+    return raster;
+  }
+
+ private:
+  RasterRequest request_;
+  Source source_;
+  SDL_Surface* surface_ = nullptr;
+  int rows_ = 0;
+  int done_ = 0;
+  bool opaque_ = true;
+};
+
 }  // namespace
+
+std::unique_ptr<PictureWork> start_picture(const std::filesystem::path& folder,
+                                           RasterRequest request) {
+  return std::make_unique<BandedPicture>(folder, std::move(request));
+}
 
 std::vector<Raster> rasterize_all(const std::filesystem::path& folder,
                                   std::vector<RasterRequest> requests) {

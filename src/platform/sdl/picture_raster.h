@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,26 @@ struct Raster {
 // bands of large ones, are rasterized in parallel. Results come in the order of the requests.
 std::vector<Raster> rasterize_all(const std::filesystem::path& folder,
                                   std::vector<RasterRequest> requests);
+
+// One picture made a band of rows at a time, so that the work can be spread over the idle time
+// between frames.
+class PictureWork {
+ public:
+  virtual ~PictureWork() = default;
+  // The size the picture comes out at (0 x 0 when it cannot be made).
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual int rows_left() const = 0;
+  // Makes up to rows more rows (at least one).
+  virtual void rasterize(int rows) = 0;
+  // Once no row is left: the picture, or its error.
+  virtual Raster take() = 0;
+};
+
+// The work of rasterizing a picture of the folder as rasterize_all() does, in bands. A picture
+// that is not an SVG with a view box is made whole, as one row.
+std::unique_ptr<PictureWork> start_picture(const std::filesystem::path& folder,
+                                           RasterRequest request);
 
 inline Raster rasterize(const std::filesystem::path& folder, RasterRequest request) {
   std::vector<RasterRequest> one;

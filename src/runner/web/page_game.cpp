@@ -35,6 +35,11 @@ namespace {
 // shortest that plays without gaps while the page draws, chosen by measuring (bench/README.md).
 constexpr int kPageBufferSamples = 512;
 
+// The longest a call spends, its frame and the pictures made ahead together, in ms: the page
+// calls once a refresh (16.7 ms at 60 Hz), a frame runs at every other call, and the page itself
+// needs time to paint.
+constexpr double kAheadMs = 10;
+
 const char* const kAssets = "/assets";
 
 // clang-format off
@@ -194,6 +199,8 @@ int start() {
       *game->window, *game->sound, game->links, options, kAssets, std::move(run.script), seed,
       game->trace.get(), std::vector<sdl::Raster>{}, game->language_memory.get(),
       game->lock_memory.get(), game->recorder.get());
+  game->loop->set_ahead_slice(
+      static_cast<std::uint64_t>(kAheadMs * game->loop->ticks_per_second() / 1000), true);
   the_game = game.release();
   emscripten_set_main_loop_arg(step, the_game, 0, false);
   return 0;

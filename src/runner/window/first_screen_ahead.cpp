@@ -1,57 +1,31 @@
-// The first screen is built once more in a world of its own, with quiet services and no trace,
-// only to learn what it shows; the game's own world is not touched.
+// The first screen's pictures, learnt from a world of its own, rasterized side by side.
 #include "runner/window/first_screen_ahead.h"
 
-#include <set>
-#include <tuple>
-
 #include "app/screen_table.h"
-#include "platform/headless/quiet_services.h"
-#include "platform/headless/seeded_random.h"
-#include "platform/headless/timed_sound.h"
 #include "platform/sdl/draw_list.h"
-#include "screens/game_screens.h"
+#include "runner/window/screen_pictures.h"
 
 namespace kenali::window {
 
 using namespace sdl;
-namespace {
-
-std::vector<RasterRequest> first_screen_pictures(const std::string& store_base, int width,
-                                                 int height, std::uint64_t seed,
-                                                 Language language) {
-  headless::TimedSound sound([](std::string_view) { return std::optional<int>(); });
-  headless::RecordedAddresses addresses;
-  headless::HeadlessBanner banner(height);
-  headless::SeededRandom random(seed);
-  screens::GameScreens screens(store_base);
-  World world(screens, {sound, addresses, banner, random, nullptr});
-  world.set_language(language);
-  world.start(app::kFirstScreen);
-  DrawList frame(Letterbox(width, height));
-  world.draw(frame);
-  std::vector<RasterRequest> requests;
-  std::set<std::tuple<std::string, int, int>> seen;
-  for (const DrawCommand& command : frame.commands()) {
-    if (seen.emplace(command.picture, command.texture_width, command.texture_height).second) {
-      requests.push_back({command.picture, command.texture_width, command.texture_height});
-    }
-  }
-  return requests;
-}
-
-}  // namespace
 
 std::future<std::vector<Raster>> rasterize_first_screen(const runner::Options& options,
                                                         const std::filesystem::path& assets,
                                                         std::uint64_t seed) {
-  return std::async(std::launch::async,
-                    [store_base = options.store_base, width = options.display_width,
-                     height = options.display_height, seed, folder = assets / "pictures",
-                     language = options.language.value_or(Language::indonesian)] {
-                      return rasterize_all(
-                          folder, first_screen_pictures(store_base, width, height, seed, language));
-                    });
+  return std::async(
+      std::launch::async,
+      [setup = ScreenSetup{options.store_base, options.parental_lock.value_or(false), seed},
+       letterbox = Letterbox(options.display_width, options.display_height),
+       folder = assets / "pictures", language = options.language.value_or(Language::indonesian)] {
+        std::vector<RasterRequest> requests;
+        for (const Picture& picture : pictures_of_screen(app::kFirstScreen, setup, language)) {
+          const TextureSize size = texture_size(picture, letterbox);
+          if (size.width >= 1 && size.height >= 1) {
+            requests.push_back({picture.name, size.width, size.height});
+          }
+        }
+        return rasterize_all(folder, std::move(requests));
+      });
 }
 
 void free_rasters(std::vector<Raster>& rasters) {

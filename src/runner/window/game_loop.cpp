@@ -13,6 +13,8 @@ namespace {
 
 // While the window is being resized, pictures are stretched rather than rasterized anew.
 constexpr double kResizeSettleSeconds = 0.2;
+// Work ahead stops this long before the next frame is due.
+constexpr double kAheadMarginSeconds = 0.003;
 
 bool same_place(const std::optional<SDL_FRect>& a, const std::optional<SDL_FRect>& b) {
   if (!a || !b) return a.has_value() == b.has_value();
@@ -36,14 +38,19 @@ GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addre
                std::move(script), seed),
       shots_(options.screenshots),
       ticks_per_second_(SDL_GetPerformanceFrequency()),
-      clock_(ticks_per_second_, SDL_GetPerformanceCounter(), kFramesPerSecond, kMostCatchUpFrames) {
+      clock_(ticks_per_second_, SDL_GetPerformanceCounter(), kFramesPerSecond, kMostCatchUpFrames),
+      plan_({options.store_base, options.parental_lock.value_or(false), seed}),
+      ahead_(pictures_, [] { return SDL_GetPerformanceCounter(); }),
+      ahead_slice_(static_cast<std::uint64_t>(kAheadSeconds * ticks_per_second_)) {
   std::stable_sort(shots_.begin(), shots_.end(),
                    [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  pictures_.set_budget(picture_budget(size_.pixel_width, size_.pixel_height));
   pictures_.adopt(std::move(first_pictures));
 }
 
 bool GameLoop::step() {
   if (session_.finished()) return false;
+  const std::uint64_t began = SDL_GetPerformanceCounter();
   gather_events();
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (gathered_close_) {
@@ -53,8 +60,10 @@ bool GameLoop::step() {
   const int due =
       clock_.take_due(early_ >= 0 ? now + static_cast<std::uint64_t>(early_)
                                   : now - std::min(now, static_cast<std::uint64_t>(-early_)));
+  // A frame due now paints the settled window itself.
+  if (settle(now) && due == 0) paint(false);
   if (due == 0) {
-    settle(now);
+    work_ahead(began);
     return true;
   }
   deliver_input();
@@ -63,7 +72,38 @@ bool GameLoop::step() {
     const bool photographed = take_shots_of_this_frame();
     if (!photographed && i + 1 == due) paint(false);
   }
-  return !session_.finished();
+  if (session_.finished()) return false;
+  work_ahead(began);
+  return true;
+}
+
+// In what is left of the call's slice, and in a window before the next frame is due (and before
+// it may run early).
+void GameLoop::work_ahead(std::uint64_t call_began) {
+  if (settling_ || minimized_) return;
+  const World& world = session_.world();
+  const bool anew = plan_.follow(world.screen(), world.language(),
+                                 Letterbox(size_.pixel_width, size_.pixel_height));
+  if (anew) pictures_.set_budget(picture_budget(size_.pixel_width, size_.pixel_height));
+  // One more screen's pictures learnt in each call, until all are.
+  if (plan_.learn_one() || anew) {
+    ahead_.plan(plan_.wanted());
+  } else if (ahead_.idle()) {
+    return;
+  }
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const std::uint64_t spent = now - call_began;
+  if (spent >= ahead_slice_) return;
+  std::uint64_t budget = ahead_slice_ - spent;
+  if (!paced_by_caller_) {
+    const std::uint64_t early = early_ > 0 ? static_cast<std::uint64_t>(early_) : 0;
+    const std::uint64_t keep_clear =
+        early + static_cast<std::uint64_t>(kAheadMarginSeconds * ticks_per_second_);
+    const std::uint64_t until = clock_.until_next(now);
+    if (until <= keep_clear) return;
+    budget = std::min(budget, until - keep_clear);
+  }
+  ahead_.run(budget);
 }
 
 std::uint64_t GameLoop::ticks_until_next() const {
@@ -107,13 +147,15 @@ void GameLoop::deliver_input() {
   pending_ = {};
 }
 
-// Once the window has kept its size for a moment, pictures are rasterized at the new size.
-void GameLoop::settle(std::uint64_t now) {
-  if (!settling_) return;
-  if (now - resized_at_ < kResizeSettleSeconds * ticks_per_second_) return;
+// Once the window has kept its size for a moment, pictures are rasterized at the new size: true
+// when that moment has just come, and the frame must be painted anew. Looked at in every call,
+// since a browser that calls once a frame has a frame due at every call.
+bool GameLoop::settle(std::uint64_t now) {
+  if (!settling_) return false;
+  if (now - resized_at_ < kResizeSettleSeconds * ticks_per_second_) return false;
   settling_ = false;
   needs_redraw_ = true;
-  paint(false);
+  return true;
 }
 
 bool GameLoop::take_shots_of_this_frame() {
@@ -130,7 +172,8 @@ bool GameLoop::take_shots_of_this_frame() {
 
 // always: paint and show this frame even when it looks like the last (for a screenshot).
 void GameLoop::paint(bool always, const std::string* screenshot) {
-  if (!always && window_.minimized()) return;
+  if (!always) minimized_ = window_.minimized();
+  if (!always && minimized_) return;
   DrawList frame(Letterbox(size_.pixel_width, size_.pixel_height));
   session_.world().draw(frame);
   const std::optional<SDL_FRect> banner = banner_.placement();

@@ -1,7 +1,8 @@
 // The game's frame loop, shared by the window and the browser: 30 game frames a second against
 // the real clock, input gathered between frames and delivered into the next one, and a frame
-// painted only when it differs from the one on screen. Each front end calls step() in its own
-// way: the window sleeps between calls, the browser calls it once per animation frame.
+// painted only when it differs from the one on screen, and between frames, the pictures of the
+// screens a tap or Back can lead to made ahead. Each front end calls step() in its own way: the
+// window sleeps between calls, the browser calls it once per animation frame.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +19,22 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/house_banner.h"
 #include "platform/sdl/picture_cache.h"
+#include "platform/sdl/raster_ahead.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/window_input.h"
 #include "runner/options.h"
 #include "runner/script.h"
 #include "runner/session.h"
+#include "runner/window/ahead_plan.h"
 
 namespace kenali::window {
 
 // After a stall, this many frames are run at once to catch up; later ones are dropped.
 inline constexpr int kMostCatchUpFrames = 5;
+// The longest a call spends, its frames and the pictures made ahead together, in seconds, when
+// the next frame is not due sooner: a window's frame takes a few milliseconds of the 33, so this
+// leaves it room to spare.
+inline constexpr double kAheadSeconds = 0.012;
 
 class GameLoop {
  public:
@@ -48,6 +55,14 @@ class GameLoop {
   void run_frames_early(std::int64_t ticks) { early_ = ticks; }
   // Back presses from outside SDL's events (a browser's history), delivered with the next frame.
   void add_backs(int count) { pending_.backs += count; }
+  // The longest a call spends, its frames and the pictures made ahead together, in ticks
+  // (kAheadSeconds unless set). Unless paced_by_caller, work ahead also stops short of the next
+  // frame's time; a browser calls once a refresh, so work after a frame only delays the next
+  // call, which the slice keeps within the refresh.
+  void set_ahead_slice(std::uint64_t ticks, bool paced_by_caller) {
+    ahead_slice_ = ticks;
+    paced_by_caller_ = paced_by_caller;
+  }
   // Waits for the screenshots being written; false when any failed.
   bool finish() { return saver_.finish(); }
 
@@ -65,9 +80,10 @@ class GameLoop {
 
   void gather_events();
   void deliver_input();
-  void settle(std::uint64_t now);
+  bool settle(std::uint64_t now);
   bool take_shots_of_this_frame();
   void paint(bool always, const std::string* screenshot = nullptr);
+  void work_ahead(std::uint64_t call_began);
 
   sdl::GameWindow& window_;
   sdl::WindowSize size_;
@@ -83,11 +99,16 @@ class GameLoop {
   bool gathered_close_ = false;
   bool needs_redraw_ = true;
   bool settling_ = false;
+  bool minimized_ = false;  // as the last painting found it
   std::uint64_t resized_at_ = 0;
   Shown shown_;
   std::uint64_t ticks_per_second_;
   std::int64_t early_ = 0;
   sdl::FrameClock clock_;
+  AheadPlan plan_;
+  sdl::RasterAhead ahead_;
+  std::uint64_t ahead_slice_;
+  bool paced_by_caller_ = false;
 };
 
 }  // namespace kenali::window

@@ -1,0 +1,135 @@
+// A band costs the time to read the whole document (the same for any band of it) and time in
+// proportion to its rows. Pictures differ in both, so each picture's first two bands, of the
+// fewest rows and of twice as many, tell the two apart; the rows that fit in what is left of a
+// budget follow from them, and each band after corrects the cost of a row.
+#include "platform/sdl/raster_ahead.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace kenali::sdl {
+namespace {
+
+constexpr int kFewestRows = 8;
+// A band is sized to end within this share of what is left, for the cost varies across rows.
+constexpr double kAim = 0.8;
+constexpr std::size_t kBytesPerPixel = 4;
+
+}  // namespace
+
+RasterAhead::RasterAhead(PictureCache& pictures, Clock clock, Start start)
+    : pictures_(pictures), clock_(std::move(clock)), start_(std::move(start)) {
+  if (!start_) {
+    start_ = [folder = pictures_.folder()](RasterRequest request) {
+      return start_picture(folder, std::move(request));
+    };
+  }
+}
+
+void RasterAhead::plan(const std::vector<PictureSize>& wanted) {
+  plan_uses_ = pictures_.uses();
+  queue_.clear();
+  std::set<std::tuple<std::string_view, int, int>> seen;
+  bool working_on_wanted = false;
+  for (const PictureSize& picture : wanted) {
+    if (picture.width < 1 || picture.height < 1) continue;
+    if (!seen.emplace(picture.name, picture.width, picture.height).second) continue;
+    if (pictures_.touch(picture)) continue;
+    if (work_ && working_on_.name == picture.name && working_on_.width == picture.width &&
+        working_on_.height == picture.height) {
+      working_on_wanted = true;
+      continue;
+    }
+    queue_.push_back({std::string(picture.name), picture.width, picture.height});
+  }
+  if (work_ && !working_on_wanted) work_.reset();
+}
+
+std::vector<RasterRequest> RasterAhead::queued() const {
+  std::vector<RasterRequest> all;
+  if (work_) all.push_back(working_on_);
+  all.insert(all.end(), queue_.begin(), queue_.end());
+  return all;
+}
+
+bool RasterAhead::start_next() {
+  while (!queue_.empty()) {
+    RasterRequest request = std::move(queue_.front());
+    queue_.pop_front();
+    if (pictures_.touch({request.name, request.width, request.height})) continue;  // made since
+    std::unique_ptr<PictureWork> work = start_(request);
+    if (!work || work->width() < 1 || work->height() < 1 || work->rows_left() < 1) continue;
+    const std::size_t bytes =
+        static_cast<std::size_t>(work->width()) * work->height() * kBytesPerPixel;
+    if (!pictures_.room_for(bytes, plan_uses_)) continue;
+    work_ = std::move(work);
+    working_on_ = std::move(request);
+    cost_ = {};
+    return true;
+  }
+  return false;
+}
+
+int RasterAhead::rows_within(std::uint64_t ticks, std::uint64_t budget, bool first_of_call) const {
+  const int left = work_->rows_left();
+  const int fewest = std::min(kFewestRows, left);
+  const double room = static_cast<double>(ticks) * kAim;
+  // Nothing tells what a picture's first band costs: it is made at the start of a call, or
+  // with half the call's budget left.
+  if (cost_.bands == 0) return first_of_call || 2 * ticks >= budget ? fewest : 0;
+  // The second, of twice the rows, costs at most twice as much.
+  if (cost_.bands == 1) {
+    if (!first_of_call && 2 * cost_.first_ticks > room) return 0;
+    return std::min(2 * cost_.first_rows, left);
+  }
+  double rows = (room - cost_.overhead) / cost_.per_row;
+  // A band that must run past the budget anyway, the document alone taking longer, is at least
+  // worth the budget's time in rows.
+  if (rows < fewest && first_of_call) rows = room / cost_.per_row;
+  if (rows < fewest) return first_of_call ? fewest : 0;
+  return rows >= left ? left : static_cast<int>(rows);
+}
+
+void RasterAhead::timed(int rows, double ticks) {
+  if (cost_.bands == 0) {
+    cost_.first_rows = rows;
+    cost_.first_ticks = ticks;
+  } else if (cost_.bands == 1 && rows > cost_.first_rows) {
+    const double per_row = (ticks - cost_.first_ticks) / (rows - cost_.first_rows);
+    // Timing noise may make the larger band no dearer: a row then costs at least a tenth of
+    // the band's share.
+    cost_.per_row = std::max(per_row, 0.1 * ticks / rows);
+    cost_.overhead = std::max(0.0, cost_.first_ticks - cost_.first_rows * cost_.per_row);
+  } else if (cost_.bands >= 1) {
+    const double per_row =
+        cost_.bands == 1 ? ticks / rows : std::max(0.0, ticks - cost_.overhead) / rows;
+    cost_.per_row = cost_.bands == 1 ? per_row : (cost_.per_row + per_row) / 2;
+    if (cost_.per_row <= 0) cost_.per_row = std::max(1.0, ticks) / rows;
+  }
+  ++cost_.bands;
+}
+
+void RasterAhead::run(std::uint64_t budget) {
+  if (budget == 0) return;
+  const std::uint64_t begin = clock_();
+  bool first = true;
+  while (true) {
+    if (!work_ && !start_next()) return;
+    const std::uint64_t now = clock_();
+    const std::uint64_t spent = now - begin;
+    if (spent >= budget && !first) return;
+    const int rows = rows_within(budget - std::min(budget, spent), budget, first);
+    if (rows == 0) return;
+    work_->rasterize(rows);
+    timed(rows, static_cast<double>(clock_() - now));
+    first = false;
+    if (work_->rows_left() == 0) {
+      pictures_.add(work_->take());
+      work_.reset();
+    }
+  }
+}
+
+}  // namespace kenali::sdl

@@ -1,0 +1,66 @@
+// Pictures made ahead: those of the screens a tap or Back can lead to are rasterized in the idle
+// time between frames, a band of rows at a time, so that a change of screen finds them made.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/picture_raster.h"
+
+namespace kenali::sdl {
+
+class RasterAhead {
+ public:
+  // The time now, in ticks (of any clock, as long as run() is given budgets in the same ticks).
+  using Clock = std::function<std::uint64_t()>;
+  // Starts the work of making one picture.
+  using Start = std::function<std::unique_ptr<PictureWork>(RasterRequest)>;
+
+  // By default the pictures come from the cache's own folder.
+  RasterAhead(PictureCache& pictures, Clock clock, Start start = {});
+
+  // The pictures wanted next, the likeliest first, in place of those asked for before: those
+  // made already are marked as wanted, so the cache keeps them, the others are queued. A picture
+  // that would only fit by freeing one on screen or one wanted here is left out.
+  void plan(const std::vector<PictureSize>& wanted);
+
+  // Rasterizes until budget ticks have passed, in bands sized by how long the last ones took,
+  // never starting one it expects to end past the budget, but for one band at each call, so
+  // that the work goes on. A picture that cannot be made (its file not there yet,
+  // say) is dropped quietly: it is made, or reported, when a screen shows it.
+  void run(std::uint64_t budget);
+
+  bool idle() const { return queue_.empty() && !work_; }
+  // What is still to be made, the next first (the picture being made included).
+  std::vector<RasterRequest> queued() const;
+
+ private:
+  bool start_next();
+  // The rows of the next band to fit in the ticks left of a call's budget; 0: none fits.
+  int rows_within(std::uint64_t ticks, std::uint64_t budget, bool first_of_call) const;
+  void timed(int rows, double ticks);
+
+  // What a band of the picture being made costs, in ticks: the document, and each row.
+  struct BandCost {
+    int bands = 0;  // timed so far
+    int first_rows = 0;
+    double first_ticks = 0;
+    double overhead = 0;
+    double per_row = 0;
+  };
+
+  PictureCache& pictures_;
+  Clock clock_;
+  Start start_;
+  std::deque<RasterRequest> queue_;
+  std::unique_ptr<PictureWork> work_;
+  RasterRequest working_on_;
+  BandCost cost_;
+  std::uint64_t plan_uses_ = 0;  // the cache's count of uses when the plan was made
+};
+
+}  // namespace kenali::sdl

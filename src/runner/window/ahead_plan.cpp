@@ -1,0 +1,34 @@
+// The screens next to one come from the screen table: those a tap leads down to, then its parent.
+#include "runner/window/ahead_plan.h"
+
+#include "app/screen_table.h"
+#include "platform/sdl/draw_list.h"
+
+namespace kenali::window {
+
+bool AheadPlan::follow(std::string_view screen, Language language,
+                       const sdl::Letterbox& letterbox) {
+  if (started_ && screen == screen_ && language == language_ &&
+      letterbox.scale() == letterbox_.scale()) {
+    return false;
+  }
+  started_ = true;
+  screen_ = screen;
+  language_ = language;
+  letterbox_ = letterbox;
+  to_learn_ = app::screens_next_to(screen_);
+  wanted_.clear();
+  return true;
+}
+
+bool AheadPlan::learn_one() {
+  if (to_learn_.empty()) return false;
+  for (const Picture& picture : pictures_.of(to_learn_.front(), language_)) {
+    const sdl::TextureSize size = sdl::texture_size(picture, letterbox_);
+    wanted_.push_back({picture.name, size.width, size.height});
+  }
+  to_learn_.erase(to_learn_.begin());
+  return true;
+}
+
+}  // namespace kenali::window
