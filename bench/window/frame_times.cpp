@@ -5,13 +5,16 @@
 // title, main menu and category menu (the confetti screens), the music explore screen with a
 // picture tapped every two seconds, the presentation, the quiz answered every two seconds, and
 // Back up to the title. --print-script prints the script instead, for `kenali --headless`.
-// Needs a display (Xvfb). Prints figures; asserts nothing.
+// Also: the frames that change the screen (a tap or Back to the new screen's first frame
+// painted), and the peak resident memory. Needs a display (Xvfb). Prints figures; asserts
+// nothing.
 //
 // A frame is one turn of the window loop that ran the game: each such turn asks once whether
 // the window is minimized (SDL_GetWindowFlags, defined here over the shared library's) before
 // painting, and that call is timed. Its CPU is the main thread's between two such calls.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -32,11 +35,14 @@ namespace {
 
 struct Mark {
   double wall_ms;
-  double cpu_ms;  // the main thread's
+  double cpu_ms;         // the main thread's
+  double turn_ms;        // when the loop's turn that ran the frame began (its first event poll)
+  double shown_ms = 0;   // when the frame was shown, if it was painted
 };
 
 std::vector<Mark> marks;
 std::thread::id main_thread;
+double turn_began = -1;  // -1: the turn has not begun yet
 
 double now_ms(clockid_t clock) {
   timespec t{};
@@ -50,9 +56,47 @@ extern "C" Uint32 SDL_GetWindowFlags(SDL_Window* window) {
   static const auto real =
       reinterpret_cast<Uint32 (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_GetWindowFlags"));
   if (std::this_thread::get_id() == main_thread) {
-    marks.push_back({now_ms(CLOCK_MONOTONIC), now_ms(CLOCK_THREAD_CPUTIME_ID)});
+    const double now = now_ms(CLOCK_MONOTONIC);
+    marks.push_back({now, now_ms(CLOCK_THREAD_CPUTIME_ID), turn_began < 0 ? now : turn_began});
+    turn_began = -1;
   }
   return real(window);
+}
+
+// A turn of the loop begins by polling events.
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+  static const auto real = reinterpret_cast<int (*)(SDL_Event*)>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
+  if (turn_began < 0 && std::this_thread::get_id() == main_thread) {
+    turn_began = now_ms(CLOCK_MONOTONIC);
+  }
+  return real(event);
+}
+
+namespace {
+
+void shown() {
+  if (std::this_thread::get_id() == main_thread && !marks.empty() && marks.back().shown_ms == 0) {
+    marks.back().shown_ms = now_ms(CLOCK_MONOTONIC);
+  }
+}
+
+}  // namespace
+
+// The frame is shown whole, or only the parts that changed.
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+  static const auto real =
+      reinterpret_cast<void (*)(SDL_Renderer*)>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+  real(renderer);
+  shown();
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects,
+                                            int count) {
+  static const auto real = reinterpret_cast<int (*)(SDL_Window*, const SDL_Rect*, int)>(
+      dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+  const int result = real(window, rects, count);
+  shown();
+  return result;
 }
 
 namespace {
@@ -64,6 +108,9 @@ constexpr int kCycle = 60 * kFps;
 constexpr double kLate = 34;      // ms: later than a frame period and a little
 constexpr double kDropped = 50;   // ms: half a frame late or more
 constexpr double kStalled = 700;  // ms
+
+// The frames of the cycle in which a tap or Back changes the screen.
+constexpr int kScreenChanges[] = {300, 450, 600, 900, 930, 1290, 1320, 1650, 1700, 1750};
 
 // Where the cycle is at a frame of it.
 const char* phase_at(int frame_in_cycle) {
@@ -202,8 +249,27 @@ int main(int argc, char** argv) {
     print_row(name, figures, share / 1000.0);
   }
   print_row("whole session", all, wall_s);
+  // A turn of the loop runs one frame, so the marks count the frames; of the three turns about a
+  // change, the one that took longest from its start to its frame shown is the change's own.
+  std::vector<double> changes;
+  const auto showing = [](const Mark& m) { return m.shown_ms > 0 ? m.shown_ms - m.turn_ms : 0; };
+  for (std::size_t c = 0; c < marks.size(); c += kCycle) {
+    for (int offset : kScreenChanges) {
+      double longest = -1;
+      for (std::size_t i = c + offset - 1; i <= c + offset + 1 && i < marks.size(); ++i) {
+        longest = std::max(longest, showing(marks[i]));
+      }
+      if (longest >= 0) changes.push_back(longest);
+    }
+  }
+  std::printf("screen changes: %zu, from the turn's start to the new screen shown: median %.1f ms, "
+              "90 %% %.1f ms, worst %.1f ms (a tap also waits up to a frame, 33 ms, for the turn)\n",
+              changes.size(), at(changes, 0.5), at(changes, 0.9), at(changes, 1));
   std::printf("whole process (every thread): %.2f ms CPU a frame, %.2f%% of one core\n",
               process_cpu / static_cast<double>(all.gaps.size()),
               100.0 * process_cpu / 1000.0 / wall_s);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak resident memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }
