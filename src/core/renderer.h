@@ -1,6 +1,7 @@
 // Drawing: the core hands each visible picture, in back-to-front order, to a renderer.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/picture.h"
@@ -16,6 +17,7 @@ class Renderer {
 
   struct Piece {
     double x, y, xscale, yscale, alpha;
+    std::uint32_t tint = 0xFFFFFF;  // 0xRRGGBB the picture is multiplied by
   };
   // Many pieces of one picture, in drawing order; a renderer may draw them in one go.
   virtual void draw_pieces(const Picture& picture, const std::vector<Piece>& pieces) {

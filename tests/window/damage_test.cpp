@@ -92,6 +92,30 @@ TEST(Damage, EqualPicturesAtOnePlaceCountOnePerCopy) {
   EXPECT_TRUE(covered(damage, left.where));
 }
 
+// A batch of confetti spans the screen; only its pieces' own boxes, where they were and where
+// they are, are painted again, and a batch that did not change costs nothing.
+TEST(Damage, ABatchDamagesOnlyItsPiecesBoxes) {
+  const auto batch = [](std::vector<SDL_FRect> boxes) {
+    DrawCommand command = picture("confetti", 0, 0);
+    for (const SDL_FRect& box : boxes) command.pieces.push_back({box, 255, false, {255, 0, 0, 255}});
+    command.where = {0, 0, 1280, 800};
+    return command;
+  };
+  const DrawCommand before = batch({{10, 10, 20, 20}, {1200, 700, 20, 20}});
+  const DrawCommand after = batch({{10, 40, 20, 20}, {1200, 730, 20, 20}});
+  EXPECT_TRUE(damage_between({kBackground, before}, {kBackground, before}, 1280, 800).parts.empty());
+  const Damage damage = damage_between({kBackground, before}, {kBackground, after}, 1280, 800);
+  ASSERT_FALSE(damage.everything);
+  for (const DrawCommand& frame : {before, after}) {
+    for (const DrawnPiece& piece : frame.pieces) EXPECT_TRUE(covered(damage, piece.where));
+  }
+  EXPECT_LT(area(damage), 20000) << "not the batch's bounds";
+  DrawCommand recoloured = before;
+  recoloured.pieces[0].tint = {0, 0, 255, 255};
+  EXPECT_TRUE(covered(damage_between({kBackground, before}, {kBackground, recoloured}, 1280, 800),
+                      before.pieces[0].where));
+}
+
 TEST(Damage, AScreenChangeRepaintsEverything) {
   std::vector<DrawCommand> before{kBackground};
   std::vector<DrawCommand> after{picture("ui/other_bg", 0, 0, 1280)};

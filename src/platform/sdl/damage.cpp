@@ -119,12 +119,42 @@ std::vector<bool> longest_increasing(const std::vector<std::size_t>& sequence) {
 
 }  // namespace
 
-Damage damage_between(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
-                      int pixel_width, int pixel_height) {
+Damage damage_between(const std::vector<DrawCommand>& before_all,
+                      const std::vector<DrawCommand>& after_all, int pixel_width,
+                      int pixel_height) {
+  TileGrid grid(pixel_width, pixel_height);
+  // Batches of pieces (confetti) are in motion as a rule: a batch that changed at all damages
+  // the boxes of all its pieces, before and after, with no search for the few that stayed.
+  std::vector<DrawCommand> before, after;
+  const auto pictures_only = [&](const std::vector<DrawCommand>& all,
+                                 std::vector<DrawCommand>& pictures,
+                                 std::vector<const DrawCommand*>& batches) {
+    for (const DrawCommand& command : all) {
+      if (command.pieces.empty()) {
+        pictures.push_back(command);
+      } else {
+        batches.push_back(&command);
+      }
+    }
+  };
+  std::vector<const DrawCommand*> batches_before, batches_after;
+  pictures_only(before_all, before, batches_before);
+  pictures_only(after_all, after, batches_after);
+  for (const DrawCommand* batch : batches_after) {
+    const auto same = std::find_if(batches_before.begin(), batches_before.end(),
+                                   [&](const DrawCommand* b) { return *b == *batch; });
+    if (same != batches_before.end()) {
+      batches_before.erase(same);
+      continue;
+    }
+    for (const DrawnPiece& piece : batch->pieces) grid.mark(piece.where);
+  }
+  for (const DrawCommand* batch : batches_before) {
+    for (const DrawnPiece& piece : batch->pieces) grid.mark(piece.where);
+  }
   // Equal pictures are matched first to first, which keeps their order wherever it can be kept.
   std::unordered_map<DrawCommand, std::vector<std::size_t>, CommandHash> waiting;
   for (std::size_t i = before.size(); i-- > 0;) waiting[before[i]].push_back(i);
-  TileGrid grid(pixel_width, pixel_height);
   std::vector<std::size_t> matched_before;
   std::vector<const DrawCommand*> matched;
   std::vector<bool> stays(before.size(), false);

@@ -20,14 +20,49 @@ bool overlaps(const SDL_FRect& a, const SDL_Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// All the pieces of a batch that reach into area, as one list of triangles on one texture.
+void paint_pieces(SDL_Renderer* renderer, const Texture& picture, const DrawCommand& command,
+                  const SDL_Rect& area) {
+  std::vector<SDL_Vertex> corners;
+  std::vector<int> triangles;
+  corners.reserve(command.pieces.size() * 4);
+  triangles.reserve(command.pieces.size() * 6);
+  for (const DrawnPiece& piece : command.pieces) {
+    if (!overlaps(piece.where, area)) continue;
+    const SDL_Color tint{piece.tint.r, piece.tint.g, piece.tint.b, piece.alpha};
+    const float top = piece.flipped ? 1.0f : 0.0f;
+    const float bottom = 1.0f - top;
+    const SDL_FRect& w = piece.where;
+    const int first = static_cast<int>(corners.size());
+    corners.push_back({{w.x, w.y}, tint, {0, top}});
+    corners.push_back({{w.x + w.w, w.y}, tint, {1, top}});
+    corners.push_back({{w.x + w.w, w.y + w.h}, tint, {1, bottom}});
+    corners.push_back({{w.x, w.y + w.h}, tint, {0, bottom}});
+    for (int corner : {0, 1, 2, 0, 2, 3}) triangles.push_back(first + corner);
+  }
+  if (triangles.empty()) return;
+  SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(picture.texture, 255);
+  SDL_RenderGeometry(renderer, picture.texture, corners.data(), static_cast<int>(corners.size()),
+                     triangles.data(), static_cast<int>(triangles.size()));
+}
+
+enum class Layer { all, still, pieces };
+
 void paint_pictures(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
-                    const SDL_Rect& area, bool stand_ins) {
+                    const SDL_Rect& area, bool stand_ins, Layer layer = Layer::all) {
   SDL_RenderSetClipRect(renderer, &area);
   for (const DrawCommand& command : frame.commands()) {
     if (!overlaps(command.where, area)) continue;
+    if (layer == Layer::still && !command.pieces.empty()) continue;
+    if (layer == Layer::pieces && command.pieces.empty()) continue;
     const Texture picture =
         pictures.get(command.picture, command.texture_width, command.texture_height, stand_ins);
     if (!picture.texture) continue;
+    if (!command.pieces.empty()) {
+      paint_pieces(renderer, picture, command, area);
+      continue;
+    }
     const bool blend = !picture.opaque || command.alpha < 255;
     SDL_SetTextureBlendMode(picture.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(picture.texture, command.alpha);
@@ -63,29 +98,78 @@ std::vector<PictureSize> keep_pictures(PictureCache& pictures, const DrawList& f
   return missing;
 }
 
-void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
-                 const std::optional<SDL_FRect>& banner, bool stand_ins) {
-  if (!stand_ins) prepare_pictures(pictures, frame, banner);
+namespace {
+
+// The backdrop's texture, brought up to frame, when it is to be used.
+SDL_Texture* backdrop_for(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
+                          Backdrop* backdrop) {
+  if (!backdrop) return nullptr;
+  if (!Backdrop::suits(frame)) {
+    backdrop->drop();
+    return nullptr;
+  }
+  return backdrop->update(renderer, pictures, frame) ? backdrop->texture() : nullptr;
+}
+
+}  // namespace
+
+void paint_still(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame) {
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  paint_pictures(renderer, pictures, frame, canvas_rect(frame.letterbox()), stand_ins);
+  paint_pictures(renderer, pictures, frame, canvas_rect(frame.letterbox()), false, Layer::still);
+}
+
+namespace {
+
+// Copies the backdrop's part under area (whole window pixels), without blending.
+void copy_backdrop(SDL_Renderer* renderer, SDL_Texture* backdrop, const SDL_Rect& area) {
+  SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer, backdrop, &area, &area);
+}
+
+}  // namespace
+
+void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
+                 const std::optional<SDL_FRect>& banner, bool stand_ins, Backdrop* backdrop) {
+  if (!stand_ins) prepare_pictures(pictures, frame, banner);
+  SDL_Texture* still = stand_ins ? nullptr : backdrop_for(renderer, pictures, frame, backdrop);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  const SDL_Rect canvas = canvas_rect(frame.letterbox());
+  if (still) {
+    // The backdrop holds the bars too, so its copy covers the window.
+    int w = 0, h = 0;
+    SDL_QueryTexture(still, nullptr, nullptr, &w, &h);
+    copy_backdrop(renderer, still, {0, 0, w, h});
+    paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces);
+  } else {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    paint_pictures(renderer, pictures, frame, canvas, stand_ins);
+  }
   if (banner) paint_banner(renderer, pictures, *banner, stand_ins);
   pictures.end_pass();
 }
 
 void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
-                 const std::optional<SDL_FRect>& banner, const std::vector<SDL_Rect>& parts) {
+                 const std::optional<SDL_FRect>& banner, const std::vector<SDL_Rect>& parts,
+                 Backdrop* backdrop) {
   prepare_pictures(pictures, frame, banner);
+  SDL_Texture* still = backdrop_for(renderer, pictures, frame, backdrop);
   const SDL_Rect canvas = canvas_rect(frame.letterbox());
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   for (const SDL_Rect& part : parts) {
     SDL_Rect area;
     if (SDL_IntersectRect(&part, &canvas, &area)) {
-      // Cleared first: a screen without a background would otherwise keep old pictures.
-      SDL_RenderFillRect(renderer, &area);
-      paint_pictures(renderer, pictures, frame, area, false);
+      if (still) {
+        copy_backdrop(renderer, still, area);
+        paint_pictures(renderer, pictures, frame, area, false, Layer::pieces);
+      } else {
+        // Cleared first: a screen without a background would otherwise keep old pictures.
+        SDL_RenderFillRect(renderer, &area);
+        paint_pictures(renderer, pictures, frame, area, false);
+      }
     }
     if (banner && overlaps(*banner, part)) {
       SDL_RenderSetClipRect(renderer, &part);

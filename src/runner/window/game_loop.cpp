@@ -195,13 +195,13 @@ void GameLoop::paint(bool always, const std::string* screenshot) {
     whole = damage.everything;
   }
   if (whole) {
-    paint_frame(renderer, pictures_, frame, banner, settling_ && !screenshot);
+    paint_frame(renderer, pictures_, frame, banner, settling_ && !screenshot, &backdrop_);
     if (screenshot) saver_.take(renderer, *screenshot);
     window_.present();
   } else {
     // The window still holds the last frame: only what changed is painted and shown.
     if (!damage.parts.empty()) {
-      paint_parts(renderer, pictures_, frame, banner, damage.parts);
+      paint_parts(renderer, pictures_, frame, banner, damage.parts, &backdrop_);
       window_.present_parts(damage.parts);
     }
     if (screenshot) saver_.take(renderer, *screenshot);

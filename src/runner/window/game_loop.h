@@ -14,6 +14,7 @@
 #include "core/services.h"
 #include "core/trace.h"
 #include "platform/headless/seeded_random.h"
+#include "platform/sdl/backdrop.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/game_window.h"
@@ -90,6 +91,7 @@ class GameLoop {
   headless::SeededRandom random_;
   sdl::HouseBanner banner_;
   sdl::PictureCache pictures_;
+  sdl::Backdrop backdrop_;
   runner::Session session_;
   std::vector<runner::Screenshot> shots_;
   std::size_t next_shot_ = 0;
