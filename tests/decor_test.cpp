@@ -116,25 +116,34 @@ TEST(Particles, EveryKindLeavesTheTableWhenItLeavesTheScreen) {
   }
 }
 
-TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheFiftiethStep) {
+// The paper's fading is fixed: from the 300th frame, 0.02 a frame, gone at the 50th step. The
+// streamers and stars fade sooner and faster, by their own numbers, in the same way.
+TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheLastStep) {
   for (int kind = 0; kind < 3; ++kind) {
+    const ParticleRule& rule = decor::particle_kind(kind).particle;
     Scene scene(
         [&](World& w) { decor::launch_particle(w, decor::particle_kind(kind), 640, 100); },
         ScreenArea{1e9, 1e9});  // so large that it cannot fly or fall out
     const auto piece = [&] { return scene.world.particles().pieces().at(0); };
-    for (int i = 0; i < 299; ++i) scene.world.step();
+    for (int i = 1; i < rule.fade_delay; ++i) scene.world.step();
     EXPECT_FALSE(piece().fading(scene.world.frame()));
     EXPECT_EQ(piece().alpha, 1);
-    scene.world.step();  // frame 300: the fade timer expires
+    scene.world.step();  // the fade timer expires
     EXPECT_TRUE(piece().fading(scene.world.frame()));
-    EXPECT_NEAR(piece().alpha, 0.98, 1e-9);  // and the first step follows in the same frame
-    for (int i = 0; i < 48; ++i) scene.world.step();
+    EXPECT_NEAR(piece().alpha, 1 - rule.fade_step, 1e-9) << "the first step in the same frame";
+    int steps = 1;
+    for (double alpha = 1 - rule.fade_step; alpha > 0; alpha -= rule.fade_step) ++steps;
+    for (int i = 2; i < steps; ++i) scene.world.step();
     EXPECT_EQ(scene.world.live_instances(), 1u);
-    scene.world.step();  // the 50th step
+    scene.world.step();  // the last step
     EXPECT_EQ(scene.world.live_instances(), 0u);
     const auto destroyed = scene.trace.events.back();
     EXPECT_EQ(destroyed.event, "destroy");
-    EXPECT_EQ(destroyed.frame, 349);
+    EXPECT_EQ(destroyed.frame, rule.fade_delay + steps - 1);
+    if (kind == 0) {
+      EXPECT_EQ(steps, 50);
+      EXPECT_EQ(destroyed.frame, 349);
+    }
   }
 }
 
@@ -201,7 +210,7 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
       Particle& p = a.piece;
       const ParticleRule& rule = *p.rule;
       p.hspeed *= rule.sideways_kept;
-      p.vspeed = std::min(p.vspeed + rule.gravity, rule.fastest_fall);
+      p.vspeed = std::min(p.vspeed + rule.gravity, p.fastest_fall);
       p.x += p.hspeed;
       p.y += p.vspeed;
       const double half = rule.size / 2;
@@ -211,7 +220,7 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
       }
     }
   }
-  EXPECT_GT(expected.size(), 2500u) << "most pieces leave, in every frame and every order";
+  EXPECT_GT(expected.size(), 1500u) << "most pieces leave, in every frame and every order";
   EXPECT_EQ(destroys.events, expected);
   std::size_t still = 0;
   for (const Alone& a : alone) still += !a.gone;

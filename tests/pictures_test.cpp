@@ -40,6 +40,10 @@ TEST(Pictures, EveryPictureOnEveryScreenRendersAtItsDrawnSize) {
     for (const auto& instance : game.world.instances()) {
       if (!instance->picture.name.empty()) used.emplace(instance->picture.name, instance->picture);
     }
+    for (const Particle& piece : game.world.particles().pieces()) {
+      const std::string name(piece.rule->picture);
+      used.emplace(name, Picture{name, piece.rule->size, piece.rule->size});
+    }
   }
   // What only input brings: the stars of a right answer, and the corner's lock switched on.
   testing::Game quiz;

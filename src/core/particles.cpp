@@ -36,14 +36,21 @@ double Particle::direction() const {
 
 ParticleLook look_of(const Particle& piece, Frame now) {
   const ParticleRule& rule = *piece.rule;
-  ParticleLook look{piece.x, piece.y, 1, piece.alpha};
+  ParticleLook look{piece.x, piece.y, 1, piece.alpha, 0xFFFFFF};
+  if (rule.colour_count > 0) {
+    look.tint = rule.colours[static_cast<std::size_t>(piece.id % rule.colour_count)];
+  }
   // Each piece starts its own cycles at a phase of its own, so a burst does not move in step.
   const Frame age = now - (piece.fade_at - rule.fade_delay) + piece.id * 7;
   const auto turn = [&](int frames) {
     return 360.0 * static_cast<double>(age % frames) / frames;
   };
   if (rule.swing_frames > 0) look.x += rule.swing * sin_degrees(turn(rule.swing_frames));
-  if (rule.flutter_frames > 0) look.yscale = cos_degrees(turn(rule.flutter_frames));
+  if (rule.flutter_frames > 0) {
+    // Turning about its long side, but never quite edge on, where it would all but vanish.
+    const double c = cos_degrees(turn(rule.flutter_frames));
+    look.yscale = (c < 0 ? -1 : 1) * (0.3 + 0.7 * std::fabs(c));
+  }
   if (rule.twinkle_frames > 0) {
     const double glow = 0.5 + 0.5 * cos_degrees(turn(rule.twinkle_frames));
     look.alpha *= rule.twinkle + (1 - rule.twinkle) * glow;
@@ -52,7 +59,7 @@ ParticleLook look_of(const Particle& piece, Frame now) {
 }
 
 Particle ParticleTable::Lane::piece(std::size_t i) const {
-  return {x[i], y[i], hspeed[i], vspeed[i], alpha[i], fade_at[i], rule, id[i]};
+  return {x[i], y[i], hspeed[i], vspeed[i], alpha[i], fastest_fall[i], fade_at[i], rule, id[i]};
 }
 
 void ParticleTable::Lane::take_out(std::size_t i) {
@@ -72,8 +79,8 @@ void ParticleTable::Lane::close_gaps() {
     const auto drop = [&](auto& values) {
       values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
     };
-    drop(x), drop(y), drop(hspeed), drop(vspeed), drop(alpha), drop(fade_at), drop(id),
-        drop(beyond);
+    drop(x), drop(y), drop(hspeed), drop(vspeed), drop(alpha), drop(fastest_fall), drop(fade_at),
+        drop(id), drop(beyond);
     first = 0;
   }
   if (removed * 2 > id.size() - first) {
@@ -82,6 +89,7 @@ void ParticleTable::Lane::close_gaps() {
     keep_only(hspeed, y);
     keep_only(vspeed, y);
     keep_only(alpha, y);
+  keep_only(fastest_fall, y);
     keep_only(fade_at, y);
     keep_only(id, y);
     keep_only(y, y);
@@ -107,6 +115,10 @@ void ParticleTable::add(const ParticleRule& rule, int id, double x, double y, Fr
   lane.hspeed.push_back(0);
   lane.vspeed.push_back(0);
   lane.alpha.push_back(1);
+  // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number.
+  const double share = static_cast<double>(id) * 0.6180339887498949;
+  const double spread = rule.fall_spread * 2 * (share - std::floor(share) - 0.5);
+  lane.fastest_fall.push_back(rule.fastest_fall * (1 + spread));
   // Its fade timer counts down from the next frame on and runs out in the delay-th.
   lane.fade_at.push_back(now + rule.fade_delay);
   lane.id.push_back(id);
@@ -140,7 +152,7 @@ void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>& faded) {
 namespace {
 
 struct Motion {
-  double kept, gravity, fastest, half, width, height;
+  double kept, gravity, half, width, height;
 };
 
 // One plain loop over numbers without branches, which the compiler runs two or four pieces at
@@ -154,13 +166,14 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 std::size_t move_all(const Motion m, std::size_t count, double* __restrict x,
                      double* __restrict y, double* __restrict hspeed, double* __restrict vspeed,
-                     double* __restrict beyond, std::size_t* __restrict leaving) {
+                     const double* __restrict fastest, double* __restrict beyond,
+                     std::size_t* __restrict leaving) {
   for (std::size_t i = 0; i < count; ++i) {
     double h = hspeed[i];
     double v = vspeed[i] + m.gravity;
     if constexpr (kAir) {
       h *= m.kept;
-      v = std::min(v, m.fastest);
+      v = std::min(v, fastest[i]);
       hspeed[i] = h;
     }
     vspeed[i] = v;
@@ -186,15 +199,15 @@ void ParticleTable::move(double width, double height, std::vector<ParticleRemova
   const std::size_t from = outside.size();
   for (Lane& lane : lanes_) {
     const ParticleRule& rule = *lane.rule;
-    const Motion motion{rule.sideways_kept, rule.gravity, rule.fastest_fall, rule.size / 2,
-                        width, height};
+    const Motion motion{rule.sideways_kept, rule.gravity, rule.size / 2, width, height};
     const std::size_t begin = lane.first;
     const std::size_t count = lane.id.size() - begin;
     lane.leaving.resize(count + 1);
     const bool air = rule.sideways_kept != 1 || !std::isinf(rule.fastest_fall);
     const std::size_t found = (air ? move_all<true> : move_all<false>)(
         motion, count, lane.x.data() + begin, lane.y.data() + begin, lane.hspeed.data() + begin,
-        lane.vspeed.data() + begin, lane.beyond.data() + begin, lane.leaving.data());
+        lane.vspeed.data() + begin, lane.fastest_fall.data() + begin, lane.beyond.data() + begin,
+        lane.leaving.data());
     for (std::size_t k = 0; k < found; ++k) {
       const std::size_t at = begin + lane.leaving[k];
       outside.push_back({lane.rule, lane.id[at], lane.x[at], lane.y[at]});

@@ -4,6 +4,7 @@
 // the screen's area, or when it has faded out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -27,6 +28,9 @@ struct ParticleRule {
   // A piece of plain paper has neither (1 and no limit).
   double sideways_kept = 1;
   double fastest_fall = std::numeric_limits<double>::infinity();
+  // Pieces differ: each one's fastest fall lies this share above or below the kind's, so that a
+  // burst spreads out as it comes down.
+  double fall_spread = 0;
   // Drawing only, never the piece's place: a sideways swing (pixels) over a period (frames),
   // a turn about its horizontal axis (a flat strip flutters), and a twinkle of its opacity.
   double swing = 0;
@@ -34,6 +38,9 @@ struct ParticleRule {
   int flutter_frames = 0;
   double twinkle = 0;  // the least share of its opacity it keeps in a twinkle
   int twinkle_frames = 0;
+  // Colours (0xRRGGBB) the picture is tinted with, one a piece in turn; none: as drawn.
+  std::array<std::uint32_t, 8> colours{};
+  int colour_count = 0;
 };
 
 // One piece, as the table hands it out.
@@ -43,7 +50,8 @@ struct Particle {
   double hspeed = 0;
   double vspeed = 0;  // positive downward
   double alpha = 1;
-  Frame fade_at = 0;  // the frame in which fading begins
+  double fastest_fall = 0;  // this piece's own
+  Frame fade_at = 0;        // the frame in which fading begins
   const ParticleRule* rule = nullptr;
   int id = 0;
 
@@ -57,6 +65,7 @@ struct Particle {
 // scale, and its opacity with the twinkle.
 struct ParticleLook {
   double x, y, yscale, alpha;
+  std::uint32_t tint;  // 0xRRGGBB; white leaves the picture as drawn
 };
 ParticleLook look_of(const Particle& piece, Frame now);
 
@@ -104,7 +113,7 @@ class ParticleTable {
   // not a number, and so is its x: it moves on with the others, and no comparison ever finds it outside.
   struct Lane {
     const ParticleRule* rule = nullptr;
-    std::vector<double> x, y, hspeed, vspeed, alpha;
+    std::vector<double> x, y, hspeed, vspeed, alpha, fastest_fall;
     std::vector<Frame> fade_at;
     std::vector<int> id;
     std::vector<double> beyond;        // scratch for move

@@ -32,7 +32,8 @@ void launch_particle(World& world, const ParticleKind& kind, double x, double y)
 
 enum class EmitterScreen { title, main_menu, category_menu };
 
-// Three emitters, one of each kind, placed so their bursts pass no button for more than a moment.
+// Three emitters, one of each kind, along the top edge: their confetti rains down over the
+// screen, a few small pieces at a time over any button.
 void place_emitters(World& world, EmitterScreen screen);
 
 // The three kinds, in the order kotak2, kotak1, kotak.
@@ -43,6 +44,6 @@ inline constexpr int kBurstFrames = 30;
 inline constexpr int kFadeDelayFrames = 300;
 inline constexpr double kFadeStep = 0.02;
 inline constexpr double kParticleGravity = 0.5;
-inline constexpr double kParticleSize = 20;
+inline constexpr double kParticleSize = 18;
 
 }  // namespace kenali::decor
