@@ -253,7 +253,10 @@ class BuiltInButton final : public LineButton {
       : LineButton("voice_builtin", asset, ui("voice_builtin", kBuiltInSize, kBuiltInSize),
                    desk) {}
   void created(World& world) override { show(world); }
-  void tapped(World& world) override { desk_.built_in_tapped(world, key()); }
+  void tapped(World& world) override {
+    desk_.built_in_tapped(world, key());
+    show(world);
+  }
 
  protected:
   void per_frame(World& world) override { show(world); }
