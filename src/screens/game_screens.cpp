@@ -69,7 +69,8 @@ void build_category_menu(World& world, const content::Category& c) {
   for (const ModeSpot& mode : kModeSpots) {
     world.create(std::make_unique<NavigationButton>(
                      "mode_button", mode.mode,
-                     ui("mode_" + std::string(mode.mode), kModeButtonSize, kModeButtonSize),
+                     ui("mode_" + std::string(mode.mode) + "_" + std::string(c.key), kModeButtonSize,
+                        kModeButtonSize),
                      mode_screen(c, mode.mode)),
                  mode.spot.x, mode.spot.y);
   }

@@ -14,7 +14,9 @@
 namespace kenali::sdl {
 namespace {
 
-constexpr std::size_t kBudgetCanvases = 10;
+// Room for the main menu and the seven screens it leads to (the title, six category menus,
+// each with its own background and three mode pictures), made ahead.
+constexpr std::size_t kBudgetCanvases = 12;
 constexpr std::size_t kMostBudget = std::size_t{192} << 20;
 
 }  // namespace
