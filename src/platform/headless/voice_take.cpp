@@ -34,6 +34,26 @@ double blackman(double x) {  // x in [-1, 1]
   return 0.42 - 0.5 * std::cos(a) + 0.08 * std::cos(2 * a);
 }
 
+// The windowed sinc, tabled once: computing its sine and cosines for every tap took a fifth of
+// a second for a three-second take.
+constexpr int kTableSteps = 512;  // per zero crossing
+double kernel(double d) {
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kZeroCrossings * kTableSteps + 2, 0.0);
+    for (int i = 0; i <= kZeroCrossings * kTableSteps; ++i) {
+      const double x = static_cast<double>(i) / kTableSteps;
+      const double sinc = i == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+      t[static_cast<std::size_t>(i)] = sinc * blackman(x / kZeroCrossings);
+    }
+    return t;
+  }();
+  const double at = std::fabs(d) * kTableSteps;
+  const auto i = static_cast<std::size_t>(at);
+  if (i >= table.size() - 1) return 0;
+  const double f = at - static_cast<double>(i);
+  return table[i] + (table[i + 1] - table[i]) * f;
+}
+
 }  // namespace
 
 std::vector<float> resample(std::span<const float> samples, int from_rate, int to_rate) {
@@ -52,11 +72,9 @@ std::vector<float> resample(std::span<const float> samples, int from_rate, int t
     const auto end = std::min<std::int64_t>(last, static_cast<std::int64_t>(std::floor(centre + reach)));
     double sum = 0;
     for (std::int64_t k = first; k <= end; ++k) {
-      const double d = (static_cast<double>(k) - centre) * cutoff;
-      const double sinc = d == 0 ? 1 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
-      sum += samples[static_cast<std::size_t>(k)] * cutoff * sinc * blackman(d / kZeroCrossings);
+      sum += samples[static_cast<std::size_t>(k)] * kernel((static_cast<double>(k) - centre) * cutoff);
     }
-    out[n] = static_cast<float>(sum);
+    out[n] = static_cast<float>(sum * cutoff);
   }
   return out;
 }
