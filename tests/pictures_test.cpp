@@ -60,6 +60,11 @@ TEST(Pictures, EveryPictureOnEveryScreenRendersAtItsDrawnSize) {
       if (!instance->picture.name.empty()) used.emplace(instance->picture.name, instance->picture);
     }
   }
+  // The family's voice shows these only as a take goes on or ends: its signs, the stop button.
+  for (const char* sign : {"voice_kept", "voice_too_long", "voice_silent", "voice_no_microphone",
+                           "voice_failed", "voice_stop"}) {
+    used.emplace(std::string("ui/") + sign, Picture{std::string("ui/") + sign, 120, 120});
+  }
   for (const char* name : {"ui/star", "ui/corner_lock_on", "ui/corner_lock_off", "ui/repeat_button",
                            "ui/digit_plus", "ui/digit_equals", "ui/parents_button"}) {
     EXPECT_TRUE(used.contains(name)) << name;
