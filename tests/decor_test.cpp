@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "app/layout.h"
@@ -281,7 +282,7 @@ TEST(Banner, ShownFlushOnTheBottomEdgeAtEveryStartOfTheMusicPresentation) {
     const auto moves = game.trace.of("banner_move");
     ASSERT_EQ(enables.size(), 1u);
     ASSERT_EQ(moves.size(), 1u);
-    const double banner_height = headless::HeadlessBanner::banner_height_for(height);
+    const double banner_height = std::round(height * 90 / 800);  // a display of 16:10
     EXPECT_EQ(game.banner.y, height - banner_height);
     EXPECT_EQ(game.banner.y + game.banner.display_height(0), height);
     game.back();

@@ -114,7 +114,12 @@ for size in 800x1280 1920x1080 1024x768; do
     fail "at $size there is no black bar at ${bar[*]}"
   [ "$("$png_check" pixel "$work/title_$size.png" $((width / 2)) $((height / 2)))" != "0 0 0" ] ||
     fail "at $size the canvas is not in the middle"
-  banner_height=$(((height * 90 + 400) / 800))
+  # 90 of the game's pixels tall at the window's scale.
+  if [ $((width * 800)) -lt $((height * 1280)) ]; then
+    banner_height=$(((width * 90 + 640) / 1280))
+  else
+    banner_height=$(((height * 90 + 400) / 800))
+  fi
   row=$((height - banner_height / 2))
   [ "$("$png_check" pixel "$work/banner_$size.png" 3 "$row")" != "0 0 0" ] ||
     fail "at $size the banner is not across the bottom edge"

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/picture.h"
+#include "platform/headless/quiet_services.h"
+
 namespace kenali::sdl {
 
-int banner_height_for(int pixel_height) {
-  return static_cast<int>(std::lround(pixel_height * 90.0 / 800.0));
+int banner_height_for(int pixel_width, int pixel_height) {
+  return static_cast<int>(headless::HeadlessBanner::banner_height_for(pixel_width, pixel_height));
 }
 
 void HouseBanner::resize(int pixel_width, int pixel_height) {
@@ -27,12 +30,14 @@ void HouseBanner::move(double x, double y, int) {
   placed_height_ = pixel_height_;
 }
 
-double HouseBanner::display_height(int) const { return banner_height_for(pixel_height_); }
+double HouseBanner::display_height(int) const {
+  return banner_height_for(pixel_width_, pixel_height_);
+}
 
 std::optional<SDL_FRect> HouseBanner::placement() const {
   if (!shown_) return std::nullopt;
-  const double height = banner_height_for(pixel_height_);
-  const double gap_then = placed_height_ - y_ - banner_height_for(placed_height_);
+  const double height = banner_height_for(pixel_width_, pixel_height_);
+  const double gap_then = placed_height_ - y_ - banner_height_for(placed_width_, placed_height_);
   const double y = pixel_height_ - height - gap_then * pixel_height_ / placed_height_;
   const double x = x_ * pixel_width_ / placed_width_;
   return SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(pixel_width_),
@@ -46,8 +51,10 @@ bool HouseBanner::covers(double pixel_x, double pixel_y) const {
 }
 
 PictureSize banner_picture_size(const SDL_FRect& where) {
-  return {kBannerPicture, static_cast<int>(std::lround(where.w)),
-          static_cast<int>(std::lround(where.h))};
+  const int height = std::max(1, static_cast<int>(std::lround(where.h)));
+  const double repeat = height * kCanvasWidth / headless::kBannerCanvasHeight / kBannerRepeats;
+  const int width = kBannerRepeats * std::max(1, static_cast<int>(std::lround(repeat)));
+  return {kBannerPicture, width, height};
 }
 
 void paint_banner(SDL_Renderer* renderer, PictureCache& pictures, const SDL_FRect& where,
@@ -60,7 +67,30 @@ void paint_banner(SDL_Renderer* renderer, PictureCache& pictures, const SDL_FRec
   if (!picture.texture) return;
   SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(picture.texture, 255);
-  SDL_RenderCopyF(renderer, picture.texture, nullptr, &where);
+  // Nothing outside the band, within whatever part of the window is being painted.
+  const bool clipped = SDL_RenderIsClipEnabled(renderer);
+  SDL_Rect painted;
+  SDL_RenderGetClipRect(renderer, &painted);
+  const SDL_Rect band{static_cast<int>(std::floor(where.x)), static_cast<int>(std::floor(where.y)),
+                      static_cast<int>(std::ceil(where.w)), static_cast<int>(std::ceil(where.h))};
+  SDL_Rect clip = band;
+  if (clipped && !SDL_IntersectRect(&band, &painted, &clip)) return;
+  SDL_RenderSetClipRect(renderer, &clip);
+  // Whole pixels, so the copies meet the picture without a seam.
+  const float left = std::floor(where.x + (where.w - size.width) / 2);
+  const SDL_FRect whole{left, where.y, static_cast<float>(size.width), where.h};
+  SDL_RenderCopyF(renderer, picture.texture, nullptr, &whole);
+  const int repeat = size.width / kBannerRepeats;
+  const SDL_Rect piece{0, 0, repeat, size.height};
+  for (float x = left - repeat; x + repeat > where.x; x -= repeat) {
+    const SDL_FRect to{x, where.y, static_cast<float>(repeat), where.h};
+    SDL_RenderCopyF(renderer, picture.texture, &piece, &to);
+  }
+  for (float x = left + size.width; x < where.x + where.w; x += repeat) {
+    const SDL_FRect to{x, where.y, static_cast<float>(repeat), where.h};
+    SDL_RenderCopyF(renderer, picture.texture, &piece, &to);
+  }
+  SDL_RenderSetClipRect(renderer, clipped ? &painted : nullptr);
 }
 
 }  // namespace kenali::sdl

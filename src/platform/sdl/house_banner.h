@@ -1,5 +1,7 @@
 // The desktop's banner: our own picture across the bottom of the window, over the game.
-// Its place and size are in window pixels; the layer it sits in is the whole window.
+// Its place and size are in window pixels; the layer it sits in is the whole window. It spans
+// the window's width and is as tall as the headless banner (90 of the game's pixels at the
+// window's scale); its picture keeps its proportions, centred, the band continued either side.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +14,9 @@
 namespace kenali::sdl {
 
 inline constexpr const char* kBannerPicture = "ui/banner";
+// The banner picture's band repeats every 80 of its 1280 pixels, and its first 80 hold nothing
+// else: copies of them continue the band.
+inline constexpr int kBannerRepeats = 16;
 
 class HouseBanner final : public BannerService {
  public:
@@ -41,14 +46,15 @@ class HouseBanner final : public BannerService {
   int placed_height_ = 1;
 };
 
-// round(height x 90 / 800): the banner's height in a window of that many pixels.
-int banner_height_for(int pixel_height);
+// The banner's height in a window of that many pixels, as the headless banner's.
+int banner_height_for(int pixel_width, int pixel_height);
 
-// The banner picture's name and pixel size when it stands there.
+// The banner picture's name and pixel size when it stands there: as tall as the band, and wide
+// in the picture's proportion, rounded to whole repeats of its band.
 PictureSize banner_picture_size(const SDL_FRect& where);
 
 // Paints the banner picture over a plain band, so it reads as a banner even while its
-// picture is missing.
+// picture is missing; in a band wider than the picture, the picture's band goes on either side.
 void paint_banner(SDL_Renderer* renderer, PictureCache& pictures, const SDL_FRect& where,
                   bool stand_in = false);
 

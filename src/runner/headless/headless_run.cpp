@@ -22,7 +22,7 @@ int run_headless(const Options& options, const std::filesystem::path& assets,
   sound.use_family_voice(&family);
   headless::SeededRandom random(seed);
   headless::RecordedAddresses addresses;
-  headless::HeadlessBanner banner(options.display_height);
+  headless::HeadlessBanner banner(options.display_width, options.display_height);
   if (photographer) photographer->watch_banner(banner);
   // No microphone: a take says so, and the buttons back to the built-in voice work.
   headless::FamilyRecorder recorder(family, nullptr, keep_recording);

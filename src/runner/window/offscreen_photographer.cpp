@@ -33,7 +33,7 @@ class OffscreenPhotographer final : public runner::Photographer {
     std::optional<SDL_FRect> banner;
     if (banner_ && banner_->shown) {
       banner = SDL_FRect{0, static_cast<float>(banner_->y), static_cast<float>(width),
-                         static_cast<float>(banner_height_for(height))};
+                         static_cast<float>(banner_height_for(width, height))};
     }
     paint_frame(renderer_.get(), pictures_, frame, banner);
     SDL_RenderFlush(renderer_.get());
