@@ -35,6 +35,20 @@ TEST(PageQuery, TheParentalLockIsASwitch) {
   EXPECT_NE(parse_page_query("?parental-lock=on").error.find("'parental-lock'"), std::string::npos);
 }
 
+TEST(PageQuery, TheBackKeyIsForcedEitherWayOrLeftToTheDevice) {
+  EXPECT_EQ(parse_page_query("?back-key=1").back_key, true);
+  EXPECT_EQ(parse_page_query("?back-key=0").back_key, false);
+  EXPECT_EQ(parse_page_query("?seed=3").back_key, std::nullopt);
+  EXPECT_EQ(parse_page_query("?back-key=0&back-key=1").back_key, true);  // the last one counts
+  EXPECT_NE(parse_page_query("?back-key=yes").error.find("'back-key'"), std::string::npos);
+  EXPECT_NE(parse_page_query("?back-key").error.find("'back-key'"), std::string::npos);
+  // It is no option of the game's: the game runs as without it.
+  const PageRun run = parse_page_query("?back-key=1&seed=3&trace=1");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.options.seed, 3u);
+  EXPECT_EQ(run.options.trace, "-");
+}
+
 TEST(PageQuery, NoParametersIsAnOrdinaryGame) {
   for (const char* query : {"", "?", "?&", "trace=0"}) {
     const PageRun run = parse_page_query(query);

@@ -21,7 +21,9 @@ bool takes_value(std::string_view name) {
   return name == "frames" || name == "seed" || name == "fail-sound" || name == "display" ||
          name == "language";
 }
-bool is_switch(std::string_view name) { return name == "trace" || name == "parental-lock"; }
+bool is_switch(std::string_view name) {
+  return name == "trace" || name == "parental-lock" || name == "back-key";
+}
 
 }  // namespace
 
@@ -88,10 +90,15 @@ PageRun parse_page_query(std::string_view query) {
       if (value != "0" && value != "1") {
         return fail("parameter '" + name + "' takes 1 or 0, not '" + value + "'");
       }
-      switches[name] = value == "1";
+      if (name == "back-key") {
+        run.back_key = value == "1";  // the page's own: no command-line option
+      } else {
+        switches[name] = value == "1";
+      }
     } else {
       return fail("unknown parameter '" + name +
-                  "' (frames, seed, script, fail-sound, display, trace, parental-lock, language)");
+                  "' (frames, seed, script, fail-sound, display, trace, parental-lock, language, "
+                  "back-key)");
     }
   }
   for (const auto& [name, on] : switches) {
