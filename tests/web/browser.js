@@ -27,11 +27,13 @@ function recordTabs(browser) {
 }
 
 // With { ownSoundPolicy: true } the browser keeps its own rule that sound waits for a gesture;
+// with { ownPopupRule: true } its own rule that a page opens a tab only in a gesture's moment;
 // more: further command-line arguments.
-async function launch({ ownSoundPolicy = false, more = [] } = {}) {
+async function launch({ ownSoundPolicy = false, ownPopupRule = false, more = [] } = {}) {
   return recordTabs(await puppeteer.launch({
     executablePath: chromium,
     headless: true,
+    ignoreDefaultArgs: ownPopupRule ? ['--disable-popup-blocking'] : [],
     // Root in CI has no sandbox; a scripted run has no real gesture, so sound may start anyway,
     // as it would after the child's first tap; WebGL runs on the software rasteriser.
     args: ['--no-sandbox', ...(ownSoundPolicy ? [] : ['--autoplay-policy=no-user-gesture-required']),

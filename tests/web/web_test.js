@@ -602,6 +602,103 @@ async function languageCases(browser, site) {
   }
 }
 
+// The grown-ups' gate: where its key of a digit is (keys 1 to 9 then 0, in two rows of five),
+// and the answer to the sum it asks, from its trace line.
+function gateKeyPlace(digit) {
+  const i = (digit + 9) % 10;
+  return [320 + 160 * (i % 5), 400 + 160 * Math.floor(i / 5)];
+}
+async function gateAnswer(log, from) {
+  return JSON.parse(await log.wait((l) => l.includes('"event":"gate"'), 20, 'the gate', from)).answer;
+}
+
+// Store pages open in a tab under the browser's own popup rule, which lets a page open one only
+// in the moment of a gesture (for a finger, when it lifts): by touch and by mouse, on an icon and
+// through the parents' gate. Each press lasts a few frames, as a child's does, so the game
+// decides while the finger is still down: the tab must come at the release, and not before.
+// Every request for an https address is answered here, which records the tab's address; no
+// host name resolves but to this machine. No page.evaluate near a press: puppeteer runs it as a
+// gesture, which would let the page open a tab at any time for a few seconds.
+async function storeTabCases(site) {
+  const browser = await launch({ ownPopupRule: true });
+  const asked = [];
+  const storePages = () => asked.filter((address) => address.includes('/store/apps/details'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Fetch.enable', { patterns: [{ urlPattern: 'https://*' }] });
+  session.on('Fetch.requestPaused', (event) => {
+    asked.push(event.request.url);
+    session.send('Fetch.fulfillRequest', {
+      requestId: event.requestId, responseCode: 200,
+      responseHeaders: [{ name: 'Content-Type', value: 'text/html' }],
+      body: Buffer.from('<!doctype html><title>store</title>').toString('base64'),
+    }).catch(() => {});
+  });
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const hand = (page, how) => ({
+    down: async ([x, y]) => {
+      if (how === 'touch') return page.touchscreen.touchStart(x, y);
+      await page.mouse.move(x, y);
+      return page.mouse.down();
+    },
+    up: () => (how === 'touch' ? page.touchscreen.touchEnd() : page.mouse.up()),
+  });
+  const store = 'https://play.google.com/store/apps/details?id=com.quenvari.pebblerun';
+  const icon = [110, 560];  // promo_button:1
+  try {
+    for (const how of ['touch', 'mouse']) {
+      for (const lock of [false, true]) {
+        const title = `store: ${how === 'touch' ? 'a finger' : 'the mouse'} ${lock ? 'through the gate' : 'on an icon'} ` +
+          'opens the store page in a tab at the release';
+        const context = await browser.createBrowserContext();
+        try {
+          const page = await context.newPage();
+          if (how === 'touch') await page.setViewport({ width: 1280, height: 800, hasTouch: true, isMobile: true });
+          const log = new PageLog(page);
+          await log.ready;
+          await page.goto(`${site.url}?trace=1&seed=2&parental-lock=${lock ? 1 : 0}`, { waitUntil: 'load' });
+          await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+          const finger = hand(page, how);
+          const tap = async (place) => {
+            await finger.down(place);
+            await pause(150);
+            await finger.up();
+            await pause(100);
+          };
+          let last = icon;
+          if (lock) {
+            const from = log.mark();
+            await tap(icon);
+            const answer = String(await gateAnswer(log, from));
+            for (const digit of answer.slice(0, -1)) await tap(gateKeyPlace(Number(digit)));
+            last = gateKeyPlace(Number(answer.slice(-1)));
+          }
+          const from = log.mark();
+          const before = storePages().length;
+          await finger.down(last);
+          const url = JSON.parse(await log.wait((l) => l.includes('"event":"url"'), 20, 'the store page', from));
+          await pause(300);
+          const early = storePages().slice(before);
+          await finger.up();
+          for (let i = 0; i < 50 && storePages().length === before; i++) await pause(100);
+          await pause(300);
+          const opened = storePages().slice(before);
+          if (url.address !== store) fail(title, `the game opened ${url.address}`);
+          else if (early.length) fail(title, `the tab came before the release: ${early.join(' ')}`);
+          else if (opened.length !== 1) fail(title, `${opened.length} tabs: ${opened.join(' ')}`);
+          else if (opened[0] !== store) fail(title, `the tab asked for ${opened[0]}`);
+          else pass(title, opened[0]);
+        } catch (error) {
+          fail(title, error.message);
+        } finally {
+          await context.close();
+        }
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
 // The parents' corner in the page, clicked as a parent would: the gate's sum answered on its
 // keys, then the lock switch and the English flag; the next visit has both in force, and a store
 // icon then opens a tab only on the gate's right answer. The browser resolves no host but this
@@ -611,15 +708,9 @@ async function parentsCases(site) {
   const context = await browser.createBrowserContext();
   const tabs = [];
   context.on('targetcreated', (target) => tabs.push(target));
-  const keyPlace = (digit) => {
-    const i = (digit + 9) % 10;
-    return [320 + 160 * (i % 5), 400 + 160 * Math.floor(i / 5)];
-  };
   const clickAt = (page, [x, y]) => page.mouse.click(x, y);
-  const gateAnswer = async (log, from) =>
-    JSON.parse(await log.wait((l) => l.includes('"event":"gate"'), 20, 'the gate', from)).answer;
   const type = async (page, digits) => {
-    for (const digit of digits) await clickAt(page, keyPlace(Number(digit)));
+    for (const digit of digits) await clickAt(page, gateKeyPlace(Number(digit)));
   };
   const stored = (page, key) => page.evaluate((k) => window.localStorage.getItem(k), key);
   const visit = async () => {
@@ -848,6 +939,7 @@ const cases = {
   manifest: manifestCases,
   language: languageCases,
   parents: async (browser, site) => parentsCases(site),
+  store: async (browser, site) => storeTabCases(site),
   policy: policyCases,
   outside: outsideCases,
   voice: (browser, site) => voiceCases({ site, args, pass, fail, headlessTrace }),
