@@ -7,7 +7,7 @@
 //   node bench/web/web_bench.js --site build-web/site [--seconds 120] [--runs 5]
 //                               [--parts startup,transfer,frames,changes]
 //                               [--rates 1,6] [--screens title,explore]   (the frame-time runs)
-//                               [--change-rate 4] [--dwell 3] [--devices phone,tablet]
+//                               [--change-rates 4] [--dwell 3] [--devices phone,tablet]
 'use strict';
 const os = require('os');
 const path = require('path');
@@ -348,7 +348,7 @@ async function screenChanges(browser, site, deviceName, rate, dwell) {
               `${times.length} | ${ms(quantile(times, 0.5))} | ${ms(times[times.length - 1])} | ` +
               `${times.filter((x) => x <= 100).length} | ${(100 * within).toFixed(2)} % | ${ms(quantile(frames, 0.99))} | ` +
               `${ms(frames[frames.length - 1] || 0)} | ${mb(mostHeap)} | ${mb(result.wasm)} | ${mb(result.pictures)} |`);
-  changeLines.push(`${deviceName}: ${changes.map((c) => `${c.to} ${c.ms.toFixed(0)}`).join(', ')} ms`);
+  changeLines.push(`${deviceName}, CPU /${rate}: ${changes.map((c) => `${c.to} ${c.ms.toFixed(0)}`).join(', ')} ms`);
 }
 
 const changeLines = [];
@@ -370,13 +370,15 @@ const changeLines = [];
       await transfer(args.site, false);
     }
     if (parts.has('changes')) {
-      const rate = Number(args['change-rate'] || 4);
+      const changeRates = (args['change-rates'] || '4').split(',').map(Number);
       const dwell = Number(args.dwell || 3);
       console.log(`--- screen changes, ${dwell} s on each screen (tap or Back to the new screen's first frame painted)`);
       console.log('| device, CPU | changes | median | worst | within 100 ms | frames within 34 ms | frames 99 % | worst frame | JS heap, most | wasm memory | picture textures, most |');
       console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
       const served = await serve(args.site, { gzip: true });
-      for (const name of (args.devices || 'phone,tablet').split(',')) await screenChanges(browser, served, name, rate, dwell);
+      for (const rate of changeRates) {
+        for (const name of (args.devices || 'phone,tablet').split(',')) await screenChanges(browser, served, name, rate, dwell);
+      }
       await served.stop();
       for (const line of changeLines) console.log(line);
     }
