@@ -29,9 +29,10 @@ struct PictureSize {
   int height;
 };
 
-// The budget for a window of that many pixels: ten times the canvas's pixels at that size, the
-// pictures of the busiest screen and of every screen it leads to (about nine canvases: the main
-// menu, the title and the six category menus' backgrounds), at most 192 MiB.
+// The budget for a window of that many pixels: twelve times the canvas's pixels at that size,
+// room for the pictures of the busiest screen and of every screen it leads to (about ten and a
+// half canvases: the main menu, the title, and the six category menus with their backgrounds
+// and mode pictures), at most 192 MiB.
 std::size_t picture_budget(int pixel_width, int pixel_height);
 
 class PictureCache {
