@@ -168,12 +168,16 @@ std::size_t move_all(const Motion m, std::size_t count, double* __restrict x,
                      double* __restrict y, double* __restrict hspeed, double* __restrict vspeed,
                      const double* __restrict fastest, double* __restrict beyond,
                      std::size_t* __restrict leaving) {
+  const double kept = m.kept, gravity = m.gravity, half = m.half;
+  const double width = m.width, height = m.height;
+  long outside = 0;
   for (std::size_t i = 0; i < count; ++i) {
     double h = hspeed[i];
-    double v = vspeed[i] + m.gravity;
+    double v = vspeed[i] + gravity;
     if constexpr (kAir) {
-      h *= m.kept;
-      v = std::min(v, fastest[i]);
+      h *= kept;
+      const double f = fastest[i];
+      v = f < v ? f : v;
       hspeed[i] = h;
     }
     vspeed[i] = v;
@@ -181,12 +185,17 @@ std::size_t move_all(const Motion m, std::size_t count, double* __restrict x,
     const double ny = y[i] + v;
     x[i] = nx;
     y[i] = ny;
-    beyond[i] = std::max(std::max(-(nx + m.half), nx - m.half - m.width),
-                         std::max(-(ny + m.half), ny - m.half - m.height));
+    const double left = -(nx + half), right = (nx - half) - width;
+    const double top = -(ny + half), bottom = (ny - half) - height;
+    const double across = left > right ? left : right;
+    const double down = top > bottom ? top : bottom;
+    const double past = across > down ? across : down;
+    beyond[i] = past;
+    outside += past > 0;
   }
-  // The pieces now outside, by index, without a branch per piece.
+  // The pieces now outside, by index: most frames none, and the oldest, at the front, most often.
   std::size_t found = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; found < static_cast<std::size_t>(outside); ++i) {
     leaving[found] = i;
     found += beyond[i] > 0;
   }
