@@ -10,12 +10,16 @@ file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/pictures)
 foreach(file kenali.js kenali.wasm kenali.data)
   file(COPY_FILE ${BUILD}/${file} ${SITE}/${file})
 endforeach()
-foreach(file index.html page.js page.css manifest.webmanifest)
+foreach(file index.html page.js bands.js page.css manifest.webmanifest)
   file(COPY_FILE ${page}/${file} ${SITE}/${file})
 endforeach()
 # The page's own picture once a game has ended: the title's pictures and the start button.
 foreach(picture bg_title title_frame start_button)
   file(COPY_FILE ${pictures}/${picture}.svg ${SITE}/pictures/${picture}.svg)
+endforeach()
+# The page's own pictures in the bands beside the game's: its Back key, the phone turning.
+foreach(picture back_key turn_phone turn_arrow)
+  file(COPY_FILE ${page}/pictures/${picture}.svg ${SITE}/pictures/${picture}.svg)
 endforeach()
 # The icon, and the maskable one (its art within the middle circle, for launchers that cut
 # icons to a shape of their own).

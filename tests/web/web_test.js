@@ -7,7 +7,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, open, PageLog, policyViolations, openedTabs } = require('./browser');
+const { launch, open, query, PageLog, policyViolations, openedTabs } = require('./browser');
 const { serve } = require('./site_server');
 const { checkManifest } = require('./manifest_check');
 const { voiceCases } = require('./voice_case');
@@ -183,7 +183,7 @@ function siteFiles(root, under = '') {
 }
 
 // The files every version of the site has.
-const gameFiles = ['index.html', 'page.js', 'page.css', 'kenali.js', 'kenali.wasm', 'kenali.data', 'manifest.webmanifest',
+const gameFiles = ['index.html', 'page.js', 'bands.js', 'page.css', 'kenali.js', 'kenali.wasm', 'kenali.data', 'manifest.webmanifest',
                    'icons/icon-192.png', 'icons/icon-512.png'];
 
 // What the page's caches hold: cache name -> paths stored.
@@ -602,6 +602,169 @@ async function languageCases(browser, site) {
   }
 }
 
+// Where the page has put things, in CSS pixels: the canvas, the game's picture letterboxed in it
+// as the game does it, the Back key and the turning phone (null when hidden).
+function bandsLayout(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      if (element.hidden) return null;
+      const r = element.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    };
+    const canvas = Module.canvas.getBoundingClientRect();
+    const scale = Math.min(canvas.width / 1280, canvas.height / 800);
+    const left = canvas.left + (canvas.width - 1280 * scale) / 2;
+    const top = canvas.top + (canvas.height - 800 * scale) / 2;
+    return {
+      page: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+      canvas: { left: canvas.left, top: canvas.top, right: canvas.right, bottom: canvas.bottom },
+      picture: { left, top, right: left + 1280 * scale, bottom: top + 800 * scale, scale },
+      key: box(document.getElementById('back-key')),
+      turn: box(document.getElementById('turn-me')),
+    };
+  });
+}
+
+function overlap(a, b) {
+  return a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+}
+
+function inside(a, b) {
+  return a.left >= b.left - 0.5 && a.top >= b.top - 0.5 && a.right <= b.right + 0.5 && a.bottom <= b.bottom + 0.5;
+}
+
+// The page's drawn Back key and the turning phone, on emulated phones and tablets (touch,
+// device pixel ratio 2): with back-key=1 the key is absent on the title screen, drawn beside the
+// game's picture on the others, never over it, and a tap on it is the device's Back (traced as
+// `back`, one screen up), at window shapes with bands at the sides, with none (16:10, where the
+// page keeps one), with thin ones above and below, and upright; back-key=0 and the devices that
+// have a Back of their own draw none, an iPhone's home-screen app does; an upright phone shows
+// the phone turning above the game, which plays on; Android in full screen is held sideways.
+async function bandsCases(browser, site) {
+  const shapes = [['phone on its side', 844, 390], ['16:10 tablet', 1280, 800],
+                  ['tablet on its side', 1180, 820], ['upright phone', 390, 844]];
+  const iPhone = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 ' +
+    '(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1';
+  const android = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/126.0 Mobile Safari/537.36';
+  const device = async (context, { width, height, agent, homeScreen = false, params = [] }) => {
+    const page = await context.newPage();
+    if (agent) await page.setUserAgent(agent);
+    await page.setViewport({ width, height, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    // Safari's mark of a home-screen app.
+    if (homeScreen) await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'standalone', { value: true }));
+    const log = new PageLog(page);
+    await log.ready;
+    await page.goto(`${site.url}?${query([['trace', '1'], ['seed', '2'], ...params])}`, { waitUntil: 'load' });
+    await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+    return { page, log };
+  };
+  // Taps the start button (at 640, 500 of the game's picture) and waits for the main menu.
+  const start = async (page, log) => {
+    const { picture } = await bandsLayout(page);
+    const from = log.mark();
+    await page.touchscreen.tap(picture.left + 640 * picture.scale, picture.top + 500 * picture.scale);
+    await log.wait((l) => l.includes('"screen":"rm_main"'), 20, 'the main menu', from);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  };
+  const cases = [];
+  for (const [shape, width, height] of shapes) {
+    cases.push([`the Back key with back-key=1, ${shape} (${width}x${height})`, async (context) => {
+      const { page, log } = await device(context, { width, height, params: [['back-key', '1']] });
+      const onTitle = await bandsLayout(page);
+      if (onTitle.key) return 'the key is shown on the title screen';
+      await start(page, log);
+      const layout = await bandsLayout(page);
+      await page.screenshot({ path: path.join(args.out, `back_key_${width}x${height}.page.png`) });
+      if (!layout.key) return 'no key on the main menu';
+      if (overlap(layout.key, layout.picture)) return `the key ${JSON.stringify(layout.key)} covers the game's picture ${JSON.stringify(layout.picture)}`;
+      if (!inside(layout.key, { left: 0, top: 0, right: layout.page.width, bottom: layout.page.height })) return `the key is off the page: ${JSON.stringify(layout.key)}`;
+      if (layout.key.right - layout.key.left < 44) return `the key is ${layout.key.right - layout.key.left} pixels wide`;
+      if (!inside(layout.picture, layout.canvas)) return "the game's picture is not within its canvas";
+      const from = log.mark();
+      await page.touchscreen.tap((layout.key.left + layout.key.right) / 2, (layout.key.top + layout.key.bottom) / 2);
+      await log.wait((l) => l.includes('"screen":"utama"'), 20, 'the title screen after the key', from);
+      const events = log.lines.slice(from).filter((l) => l.startsWith('{')).map((l) => JSON.parse(l))
+        .filter((e) => ['back', 'screen', 'tap'].includes(e.event));
+      const back = events.findIndex((e) => e.event === 'back');
+      if (back < 0 || events[back + 1].event !== 'screen') return `the trace after the key: ${JSON.stringify(events.slice(0, 4))}`;
+      if (events.some((e) => e.event === 'tap')) return "the key's tap reached the game too";
+      const again = await bandsLayout(page);
+      await page.close();
+      return again.key ? 'the key stays over the title screen' : null;
+    }]);
+  }
+  cases.push(["no key with back-key=0, even in an iPhone's home-screen app; the game fills the page", async (context) => {
+    const { page, log } = await device(context, { width: 844, height: 390, agent: iPhone, homeScreen: true, params: [['back-key', '0']] });
+    await start(page, log);
+    const layout = await bandsLayout(page);
+    await page.close();
+    if (layout.key) return 'a key is shown';
+    return layout.canvas.left === 0 && layout.canvas.right === 844 ? null : `the canvas is ${JSON.stringify(layout.canvas)}`;
+  }]);
+  cases.push(["an iPhone's home-screen app draws the key by itself; its browser tab, Android and a desktop do not", async (context) => {
+    const found = [];
+    for (const [what, agent, homeScreen] of [['home-screen app', iPhone, true], ['Safari tab', iPhone, false],
+                                             ['Android', android, false], ['desktop', null, false]]) {
+      const { page, log } = await device(context, { width: 844, height: 390, agent, homeScreen });
+      await start(page, log);
+      found.push([what, !!(await bandsLayout(page)).key]);
+      await page.close();
+    }
+    const wrong = found.filter(([what, shown]) => shown !== (what === 'home-screen app'));
+    return wrong.length ? `shown: ${JSON.stringify(found)}` : null;
+  }]);
+  cases.push(['an upright phone shows the phone turning above the game, which plays on; on its side, none', async (context) => {
+    const upright = await device(context, { width: 390, height: 844 });
+    const layout = await bandsLayout(upright.page);
+    await upright.page.screenshot({ path: path.join(args.out, 'turn_me_390x844.page.png') });
+    if (!layout.turn) return 'no turning phone';
+    if (!inside(layout.turn, { left: 0, top: 0, right: 390, bottom: layout.picture.top })) return `the phone ${JSON.stringify(layout.turn)} is not in the band above the game (${layout.picture.top})`;
+    if (layout.turn.bottom - layout.turn.top < 100) return `the phone is ${layout.turn.bottom - layout.turn.top} pixels tall`;
+    await start(upright.page, upright.log);
+    await upright.page.close();
+    const tablet = await device(context, { width: 820, height: 1180 });
+    await tablet.page.screenshot({ path: path.join(args.out, 'turn_me_820x1180.page.png') });
+    const tall = await bandsLayout(tablet.page);
+    await tablet.page.close();
+    if (!tall.turn || overlap(tall.turn, tall.picture)) return `on an upright tablet the phone is at ${JSON.stringify(tall.turn)}`;
+    const side = await device(context, { width: 844, height: 390 });
+    const wide = await bandsLayout(side.page);
+    await side.page.close();
+    return wide.turn ? 'a turning phone on a phone on its side' : null;
+  }]);
+  cases.push(['Android in full screen holds the screen sideways; a desktop in full screen does not try', async (context) => {
+    const locks = [];
+    for (const agent of [android, null]) {
+      const { page } = await device(context, { width: 390, height: 844, agent });
+      await page.evaluate(() => {
+        window.kenaliLocks = [];
+        screen.orientation.lock = (how) => { window.kenaliLocks.push(how); return Promise.resolve(); };
+        return document.documentElement.requestFullscreen();
+      });
+      await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000 });
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      locks.push(await page.evaluate(() => window.kenaliLocks));
+      await page.close();
+    }
+    const [onAndroid, onDesktop] = locks;
+    const held = onAndroid.length > 0 && onAndroid.every((how) => how === 'landscape');
+    return held && onDesktop.length === 0 ? null : `orientation locks asked: ${JSON.stringify(locks)}`;
+  }]);
+  for (const [title, run] of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const problem = await run(context);
+      if (problem) fail(`bands: ${title}`, problem);
+      else pass(`bands: ${title}`);
+    } catch (error) {
+      fail(`bands: ${title}`, error.message);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 // The grown-ups' gate: where its key of a digit is (keys 1 to 9 then 0, in two rows of five),
 // and the answer to the sum it asks, from its trace line.
 function gateKeyPlace(digit) {
@@ -940,6 +1103,7 @@ const cases = {
   language: languageCases,
   parents: async (browser, site) => parentsCases(site),
   store: async (browser, site) => storeTabCases(site),
+  bands: bandsCases,
   policy: policyCases,
   outside: outsideCases,
   voice: (browser, site) => voiceCases({ site, args, pass, fail, headlessTrace }),

@@ -9,11 +9,13 @@
 #include <ostream>
 #include <string>
 
+#include "app/screen_table.h"
 #include "content/voice_lines.h"
 #include "platform/headless/family_recorder.h"
 #include "platform/headless/family_voice.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sound_device.h"
+#include "platform/web/back_key.h"
 #include "platform/web/console_lines.h"
 #include "platform/web/history_back.h"
 #include "platform/web/page_language.h"
@@ -102,6 +104,7 @@ struct PageGame {
   std::unique_ptr<PageLanguageMemory> language_memory;  // null in a scripted run
   std::unique_ptr<PageLockMemory> lock_memory;          // null in a scripted run
   std::unique_ptr<HistoryBack> history;
+  std::unique_ptr<PageBackKey> back_key;
   std::unique_ptr<window::GameLoop> loop;
   RefreshPacing pacing;
 };
@@ -116,6 +119,7 @@ void end_game(PageGame& game) {
   if (!quit) return;  // the last frame stays on the screen
   // The game is over: sound and the back gesture go back to the browser.
   game.loop.reset();
+  game.back_key.reset();
   game.history.reset();
   game.recorder.reset();
   game.sound.reset();
@@ -130,6 +134,7 @@ void step(void* data) {
   game.pacing.called_at(refresh);
   const Frame before = game.loop->world().frame();
   game.loop->add_backs(game.history->take());
+  game.loop->add_backs(game.back_key->take());
   // Frames are taken as due at the refresh's time, not at this call's, which the page's other
   // work delays by a varying amount.
   const double into_refresh = emscripten_get_now() - refresh;
@@ -145,6 +150,7 @@ void step(void* data) {
   }
   record_step(emscripten_get_now() - start, game.loop->world().frame(), game.loop->world().screen(),
               game.loop->picture_bytes());
+  game.back_key->on_title_screen(game.loop->world().screen() == app::kFirstScreen);
   if (!going) end_game(game);
 }
 
@@ -181,6 +187,8 @@ int start() {
     game->trace = std::make_unique<runner::JsonTrace>(game->console_stream);
   const bool fixed_size = run.display_given;
   size_canvas(fixed_size ? options.display_width : 0, fixed_size ? options.display_height : 0);
+  // Before the window: a band kept for the key changes the size the window takes.
+  game->back_key = std::make_unique<PageBackKey>(run.back_key);
   // A window of 1x1 asked for, so SDL always takes the canvas's size from the page's style, and
   // follows it when the page is resized or turned.
   game->window = sdl::GameWindow::open({1, 1, false}, kAssets);
