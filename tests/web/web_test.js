@@ -694,6 +694,20 @@ async function bandsCases(browser, site) {
       return again.key ? 'the key stays over the title screen' : null;
     }]);
   }
+  cases.push(['the Back key is ignored while a right or wrong answer is heard, as Back is', async (context) => {
+    const script = '2 tap start_button\n4 tap category_button:musik\n6 tap mode_button:tebak\n60 tap answer_button:biola\n';
+    const { page, log } = await device(context, { width: 844, height: 390, params: [['back-key', '1'], ['script', script]] });
+    const from = log.mark();
+    await log.wait((l) => l.includes('"object":"answer_button:biola"'), 30, 'the answer', from);
+    const answered = log.mark();
+    const { key } = await bandsLayout(page);
+    if (!key) return 'no key on the quiz screen';
+    await page.touchscreen.tap((key.left + key.right) / 2, (key.top + key.bottom) / 2);
+    const said = await log.wait((l) => l.includes('"event":"ignored"') || l.includes('"screen":"rm_musik"'), 20,
+                                'the key ignored', answered);
+    await page.close();
+    return said.includes('"input":"back"') ? null : `the key was not ignored: ${said}`;
+  }]);
   cases.push(["no key with back-key=0, even in an iPhone's home-screen app; the game fills the page", async (context) => {
     const { page, log } = await device(context, { width: 844, height: 390, agent: iPhone, homeScreen: true, params: [['back-key', '0']] });
     await start(page, log);
