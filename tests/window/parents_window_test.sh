@@ -17,6 +17,8 @@ if [ -z "${KENALI_IN_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" env KENALI_IN_XVFB=1 "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
+# The clicks need a real X window, also where the other window tests run on SDL's dummy video.
+export SDL_VIDEODRIVER=x11
 unset KENALI_LANGUAGE KENALI_PARENTAL_LOCK
 
 work=$(mktemp -d)
