@@ -257,7 +257,9 @@ TEST(RepeatButton, NoPointOfAnyAnswersPictureReachesItOnAnyQuizScreen) {
     EXPECT_TRUE(repeat->contains(repeat->x, repeat->y));
     for (double px = repeat->x - half - 2; px <= repeat->x + half + 2; px += 1) {
       for (double py = repeat->y - half - 2; py <= repeat->y + half + 2; py += 1) {
-        if (repeat->contains(px, py)) ASSERT_TRUE(px > 580 && px < 700) << px;
+        if (repeat->contains(px, py)) {
+          ASSERT_TRUE(px > 580 && px < 700) << px;
+        }
       }
     }
 

@@ -28,7 +28,7 @@ struct Recorded {
 class TraceRecorder final : public TraceSink {
  public:
   void record(const TraceEvent& event) override {
-    Recorded r{event.frame, std::string(event.event), "", 0};
+    Recorded r{event.frame, std::string(event.event), "", 0, {}};
     for (const TraceField& field : event.fields) {
       if (const auto* text = std::get_if<std::string>(&field.value); text && r.text.empty()) {
         r.text = *text;

@@ -44,7 +44,7 @@ bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const Draw
     SDL_RendererInfo info{};
     const Uint32 format = SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0
                               ? info.texture_formats[0]
-                              : SDL_PIXELFORMAT_ARGB8888;
+                              : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     texture_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture_) return false;
     width_ = width;
