@@ -93,20 +93,21 @@ void World::deliver_pointer() {
       trace("ignored", {{"input", std::string("tap")}});
       continue;
     }
-    Instance* target = nullptr;
-    for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
-      Instance& candidate = **it;
-      if (!candidate.removed_ && candidate.tappable() && candidate.contains(input.x, input.y)) {
-        target = &candidate;
-        break;
-      }
-    }
+    Instance* target = tappable_at(input.x, input.y);
     trace("tap", {{"object", target ? TraceValue(target->name()) : TraceValue(nullptr)},
                   {"x", input.x},
                   {"y", input.y}});
     held_ = target;
     if (target) target->tapped(*this);
   }
+}
+
+Instance* World::tappable_at(double x, double y) const {
+  for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
+    Instance& candidate = **it;
+    if (!candidate.removed_ && candidate.tappable() && candidate.contains(x, y)) return &candidate;
+  }
+  return nullptr;
 }
 
 void World::let_go_held() {

@@ -86,6 +86,8 @@ class World {
   const ParticleTable& particles() const { return particles_; }
   // The live instance with that name ("kind" or "kind:key"), or nullptr.
   Instance* find(std::string_view name) const;
+  // The topmost tappable picture at x, y, the one a press there would land on; or nullptr.
+  Instance* tappable_at(double x, double y) const;
   void draw(Renderer& renderer) const;
   const Picture& background() const { return background_; }
 

@@ -57,7 +57,12 @@ Texture PictureCache::make_texture(Raster& raster) {
     raster.surface = nullptr;
   }
   if (!result.texture) {
-    if (broken_.insert(name).second) {
+    // A file that is not there yet (in a browser, still on its way) is looked for again when
+    // the picture is next wanted; one that is there but cannot be read is given up.
+    std::error_code ignored;
+    const bool there = std::filesystem::exists(folder_ / (name + ".svg"), ignored);
+    if (there) broken_.insert(name);
+    if (said_.insert(name).second) {
       std::fprintf(stderr, "kenali: cannot load picture '%s' (%s)\n", name.c_str(),
                    raster.error.c_str());
     }

@@ -43,7 +43,8 @@ class PictureCache {
   PictureCache& operator=(const PictureCache&) = delete;
 
   // The picture (a name below the pictures folder, without ".svg") at width x height pixels.
-  // A picture that cannot be loaded gives a null texture and one warning, the first time.
+  // A picture that cannot be loaded gives a null texture and one warning, the first time; one
+  // whose file is missing is looked for again at the next call.
   // With stand_in, a copy at another size is returned rather than rasterizing a new one
   // (while the window is being resized).
   Texture get(std::string_view name, int width, int height, bool stand_in = false);
@@ -116,7 +117,8 @@ class PictureCache {
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
   std::map<Key, Entry, KeyOrder> textures_;
-  std::set<std::string, std::less<>> broken_;
+  std::set<std::string, std::less<>> broken_;  // there, but cannot be read
+  std::set<std::string, std::less<>> said_;    // warned about once
   std::uint64_t pass_ = 1;
   std::uint64_t uses_ = 0;
   std::size_t bytes_ = 0;

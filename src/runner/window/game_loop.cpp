@@ -27,7 +27,7 @@ GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addre
                    const runner::Options& options, const std::filesystem::path& assets,
                    std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
                    std::vector<Raster> first_pictures, LanguageMemory* memory,
-                   LockMemory* lock_memory, VoiceRecorder* recorder)
+                   LockMemory* lock_memory, VoiceRecorder* recorder, ArrivingFiles* arriving)
     : window_(window),
       size_(window.size()),
       random_(seed),
@@ -37,6 +37,7 @@ GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addre
                {sound, addresses, banner_, random_, trace, memory, lock_memory, recorder},
                std::move(script), seed),
       shots_(options.screenshots),
+      category_wait_(arriving),
       ticks_per_second_(SDL_GetPerformanceFrequency()),
       clock_(ticks_per_second_, SDL_GetPerformanceCounter(), kFramesPerSecond, kMostCatchUpFrames),
       plan_({options.store_base, options.parental_lock.value_or(false), seed}),
@@ -130,10 +131,14 @@ void GameLoop::gather_events() {
 
 void GameLoop::deliver_input() {
   World& world = session_.world();
+  if (const std::optional<HeldPress> held = category_wait_.ready(world)) {
+    world.press(held->x, held->y);
+    world.release();
+  }
   for (const PointerEvent& input : pending_.pointer) {
     switch (input.kind) {
       case PointerEvent::Kind::press:
-        world.press(input.at.x, input.at.y);
+        if (!category_wait_.hold(world, input.at.x, input.at.y)) world.press(input.at.x, input.at.y);
         break;
       case PointerEvent::Kind::move:
         world.move(input.at.x, input.at.y);
@@ -143,6 +148,7 @@ void GameLoop::deliver_input() {
         break;
     }
   }
+  if (pending_.backs > 0) category_wait_.let_go();
   for (int i = 0; i < pending_.backs; ++i) world.press_back();
   pending_ = {};
 }
@@ -176,6 +182,7 @@ void GameLoop::paint(bool always, const std::string* screenshot) {
   if (!always && minimized_) return;
   DrawList frame(Letterbox(size_.pixel_width, size_.pixel_height));
   session_.world().draw(frame);
+  category_wait_.draw(frame);
   const std::optional<SDL_FRect> banner = banner_.placement();
   const bool unchanged = shown_.valid && !needs_redraw_ && same_place(banner, shown_.banner) &&
                          frame.commands() == shown_.commands;

@@ -27,6 +27,7 @@
 #include "runner/script.h"
 #include "runner/session.h"
 #include "runner/window/ahead_plan.h"
+#include "runner/window/category_wait.h"
 
 namespace kenali::window {
 
@@ -43,7 +44,8 @@ class GameLoop {
            const runner::Options& options, const std::filesystem::path& assets,
            std::vector<runner::ScriptEvent> script, std::uint64_t seed, TraceSink* trace,
            std::vector<sdl::Raster> first_pictures, LanguageMemory* memory = nullptr,
-           LockMemory* lock_memory = nullptr, VoiceRecorder* recorder = nullptr);
+           LockMemory* lock_memory = nullptr, VoiceRecorder* recorder = nullptr,
+           ArrivingFiles* arriving = nullptr);
 
   // Gathers input and runs and paints the frames now due. False once the game has ended (it
   // quit, ran its frames or its window was closed).
@@ -98,6 +100,7 @@ class GameLoop {
   sdl::ScreenshotSaver saver_;
   sdl::WindowInput input_;
   sdl::GatheredInput pending_;
+  CategoryWait category_wait_;
   bool gathered_close_ = false;
   bool needs_redraw_ = true;
   bool settling_ = false;
