@@ -1,5 +1,5 @@
-# How the browser's game is linked: kenali.js, kenali.wasm, and kenali.data holding the
-# pictures and sounds, preloaded at /assets.
+# How the browser's game is linked: kenali.js and kenali.wasm. The pictures and sounds are not
+# in it: the page downloads them in packs and writes them below /assets (packaging/web/load.js.in).
 set_target_properties(kenali PROPERTIES SUFFIX ".js")
 # SDL's audio code calls two of emscripten's JavaScript helpers that it does not pull in by
 # itself; read from a file, since CMake would mangle the '$' in their names.
@@ -12,10 +12,7 @@ target_link_options(kenali PRIVATE
   # The family's recordings, kept in the site's IndexedDB.
   -lidbfs.js
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/platform/web/voice_store.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/pictures@/assets/pictures"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/sounds@/assets/sounds")
-file(GLOB_RECURSE kenali_web_assets CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/assets/pictures/* ${PROJECT_SOURCE_DIR}/assets/sounds/*)
+  -sFORCE_FILESYSTEM=1)
 set_property(TARGET kenali APPEND PROPERTY LINK_DEPENDS
-             ${kenali_web_assets} ${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json
+             ${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json
              ${PROJECT_SOURCE_DIR}/src/platform/web/voice_store.js)

@@ -1,25 +1,32 @@
-# Assembles the site: cmake -DSOURCE=... -DBUILD=... -DSITE=... -DRENDER_PNG=... -P this.
-# The service worker's cache is named by a hash of every other file, so a new version of any
-# file is a new cache, and the old one is dropped.
+# Assembles the site: cmake -DSOURCE=... -DBUILD=... -DSITE=... -DRENDER_PNG=... -DSITE_PACKS=...
+# -P this. The game's pictures and sounds go in packs (tools/site_packs), each named by a hash
+# of its content. load.js is given what the page downloads, with each file's size and SHA-256,
+# and sw.js everything it stores, with the same hashes: neither keeps a file that is not the
+# one this version was built with. The worker's cache is named by a hash of every other file,
+# so a new version of any file is a new cache, and the old one is dropped.
 cmake_minimum_required(VERSION 3.21)
 set(page ${SOURCE}/packaging/web)
 set(pictures ${SOURCE}/assets/pictures/ui)
-file(REMOVE_RECURSE ${SITE})
-file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/pictures)
+file(REMOVE_RECURSE ${SITE} ${BUILD}/packs)
+file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/pictures ${SITE}/packs)
 
-foreach(file kenali.js kenali.wasm kenali.data)
+foreach(file kenali.js kenali.wasm)
   file(COPY_FILE ${BUILD}/${file} ${SITE}/${file})
 endforeach()
-foreach(file index.html page.js bands.js page.css manifest.webmanifest)
+foreach(file index.html manifest.webmanifest page.js bands.js page.css)
   file(COPY_FILE ${page}/${file} ${SITE}/${file})
 endforeach()
-# The page's own picture once a game has ended: the title's pictures and the start button.
-foreach(picture bg_title title_frame start_button)
+# The page's own pictures: the title's, shown while the game downloads and once a game has
+# ended, the icon, and those of a download that failed.
+foreach(picture bg_title title_frame start_button icon)
   file(COPY_FILE ${pictures}/${picture}.svg ${SITE}/pictures/${picture}.svg)
 endforeach()
-# The page's own pictures in the bands beside the game's: its Back key, the phone turning.
-foreach(picture back_key turn_phone turn_arrow)
-  file(COPY_FILE ${page}/pictures/${picture}.svg ${SITE}/pictures/${picture}.svg)
+# The page's own pictures in packaging/web/pictures: those of the bands beside the game's
+# (its Back key, the phone turning) and of a download that failed.
+file(GLOB page_pictures ${page}/pictures/*.svg)
+foreach(picture IN LISTS page_pictures)
+  get_filename_component(name ${picture} NAME)
+  file(COPY_FILE ${picture} ${SITE}/pictures/${name})
 endforeach()
 # The icon, and the maskable one (its art within the middle circle, for launchers that cut
 # icons to a shape of their own).
@@ -35,14 +42,63 @@ foreach(size 192 512)
   endforeach()
 endforeach()
 
+# The packs, in the order a visitor most likely wants them, each with its files.
+execute_process(COMMAND ${SITE_PACKS} ${SOURCE}/assets ${BUILD}/packs RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot make the packs")
+endif()
+file(STRINGS ${BUILD}/packs/packs.tsv lines)
+set(packs "")
+foreach(line IN LISTS lines)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 pack)
+  list(GET fields 1 category_${pack})
+  list(GET fields 2 language_${pack})
+  list(APPEND packs ${pack})
+endforeach()
+
+function(describe file name out)
+  file(SHA256 ${file} hash)
+  file(SIZE ${file} size)
+  set(${out} "\"name\":\"${name}\",\"size\":${size},\"sha256\":\"${hash}\"" PARENT_SCOPE)
+endfunction()
+
+set(json "{\"code\":[")
+set(comma "")
+foreach(file kenali.js kenali.wasm)
+  describe(${SITE}/${file} ${file} entry)
+  string(APPEND json "${comma}\n  {${entry}}")
+  set(comma ",")
+endforeach()
+string(APPEND json "],\n\"packs\":[")
+set(comma "")
+foreach(pack IN LISTS packs)
+  file(SHA256 ${BUILD}/packs/${pack}.pack hash)
+  string(SUBSTRING ${hash} 0 16 short)
+  set(name packs/${pack}.${short}.pack)
+  file(COPY_FILE ${BUILD}/packs/${pack}.pack ${SITE}/${name})
+  describe(${SITE}/${name} ${name} entry)
+  string(APPEND json "${comma}\n  {${entry},\"pack\":\"${pack}\",\"category\":\"${category_${pack}}\","
+         "\"language\":\"${language_${pack}}\"}")
+  set(comma ",")
+endforeach()
+string(APPEND json "]}")
+set(KENALI_SITE_DOWNLOADS "${json}")
+configure_file(${page}/load.js.in ${SITE}/load.js @ONLY)
+
+
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(SORT files)
 set(listing "")
-set(entries "\"./\"")
+set(entries "")
 foreach(file IN LISTS files)
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND listing "${hash}  ${file}\n")
-  string(APPEND entries ",\n  \"${file}\"")
+  # The page is asked for as the folder, and by its name.
+  if(file STREQUAL "index.html")
+    string(APPEND entries "\n  { address: \"./\", sha256: \"${hash}\" },")
+  endif()
+  string(APPEND entries "\n  { address: \"${file}\", sha256: \"${hash}\" },")
 endforeach()
 string(SHA256 version "${listing}")
 string(SUBSTRING ${version} 0 16 KENALI_SITE_VERSION)

@@ -1,5 +1,6 @@
-// The page around the game: the Module object kenali.js starts from, the picture shown once a
-// game has ended, and the offline copy. Loaded before kenali.js, which reads Module.
+// The page around the game: the Module object kenali.js starts from and the picture shown once
+// a game has ended. Loaded before load.js, which adds the downloads to Module (and the offline
+// copy) and then runs kenali.js.
 "use strict";
 
 // The page's sound output, made while the game downloads rather than when it starts; SDL
@@ -33,13 +34,3 @@ var Module = {
 };
 // A long press or a right click on the game is a tap, not the browser's menu.
 Module.canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
-if ("serviceWorker" in navigator) {
-  window.addEventListener("load", function () {
-    // Asked at every visit whether the host has a new version; offline, the stored one plays.
-    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).then(function (registration) {
-      return registration.update().catch(function () {});
-    }).catch(function (error) {
-      console.warn("kenali: no offline copy (" + error + ")");
-    });
-  });
-}

@@ -26,6 +26,7 @@
 #include "runner/page_query.h"
 #include "runner/user_message.h"
 #include "runner/voice_folder.h"
+#include "runner/web/page_files.h"
 #include "runner/web/page_stats.h"
 #include "runner/web/refresh_pacing.h"
 #include "runner/window/game_loop.h"
@@ -105,6 +106,7 @@ struct PageGame {
   std::unique_ptr<PageLockMemory> lock_memory;          // null in a scripted run
   std::unique_ptr<HistoryBack> history;
   std::unique_ptr<PageBackKey> back_key;
+  std::unique_ptr<PageFiles> files;  // null in a scripted run, which has every file from the start
   std::unique_ptr<window::GameLoop> loop;
   RefreshPacing pacing;
 };
@@ -202,11 +204,12 @@ int start() {
       *game->family, std::make_unique<PageMicrophone>(), runner::keep_recording, keep_page_voice);
   unlock_sound_on_first_gesture();
   game->history = std::make_unique<HistoryBack>();
+  if (!run.script_given) game->files = std::make_unique<PageFiles>();
   const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
   game->loop = std::make_unique<window::GameLoop>(
       *game->window, *game->sound, game->links, options, kAssets, std::move(run.script), seed,
       game->trace.get(), std::vector<sdl::Raster>{}, game->language_memory.get(),
-      game->lock_memory.get(), game->recorder.get());
+      game->lock_memory.get(), game->recorder.get(), game->files.get());
   game->loop->set_ahead_slice(
       static_cast<std::uint64_t>(kAheadMs * game->loop->ticks_per_second() / 1000), true);
   the_game = game.release();

@@ -17,7 +17,11 @@ EM_JS(void, make_stats, (), {
 EM_JS(void, add_step, (double milliseconds, double frame, const char* screen, double pictures), {
   const stats = window.kenaliStats;
   const now = performance.now();
-  if (stats.firstFrameMs === null && frame >= 1) stats.firstFrameMs = now;
+  if (stats.firstFrameMs === null && frame >= 1) {
+    stats.firstFrameMs = now;
+    // The page's own title picture, shown while the game downloaded, gives way to the game.
+    if (Module.kenaliShown) Module.kenaliShown();
+  }
   stats.frame = frame;
   stats.stepMs.push(milliseconds);
   if (stats.stepMs.length > 20000) stats.stepMs.shift();
