@@ -1,6 +1,9 @@
 // A small static web server on 127.0.0.1 for the browser build's tests and benchmark: serves one
 // folder, can gzip as a web host would, answers If-None-Match and If-Modified-Since, counts what
 // it sends, and stops at once (open connections too), so a test can cut the network under a page.
+// It can also misbehave as a real host or network does, file by file: hold a file back until
+// told, answer 404 or 500, break the connection half-way, send a file cut short, send a page in
+// a file's place, or never answer at all.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -17,10 +20,11 @@ const types = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
+  '.pack': 'application/octet-stream',
   '.css': 'text/css; charset=utf-8',
   '.txt': 'text/plain; charset=utf-8',
 };
-const compressible = new Set(['.html', '.js', '.wasm', '.data', '.json', '.webmanifest', '.svg',
+const compressible = new Set(['.html', '.js', '.wasm', '.data', '.pack', '.json', '.webmanifest', '.svg',
                               '.css', '.txt']);
 
 // Starts serving root; resolves to { port, url, stop(), sent, requests } once listening.
@@ -30,9 +34,24 @@ function serve(folder, { gzip = false, port = 0 } = {}) {
   const packed = new Map();  // file -> { mtime, body } of its gzip form
   const sockets = new Set();
   const stats = { sent: 0, requests: [] };
+  const faults = [];  // { test(name), kind }
+  const holds = [];   // { test(name), released: Promise, release() }
 
-  const server = http.createServer((req, res) => {
+  const server = http.createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    for (const hold of holds.filter((h) => h.test(name))) await hold.released;
+    const fault = faults.find((f) => f.test(name));
+    if (fault && fault.kind === 'stall') return;  // the socket stays open, unanswered
+    if (fault && (fault.kind === '404' || fault.kind === '500')) {
+      stats.requests.push({ url: req.url, status: Number(fault.kind), bytes: 0 });
+      return answer(res, Number(fault.kind), fault.kind === '404' ? 'not found' : 'server error');
+    }
+    if (fault && fault.kind === 'page') {
+      const page = '<!doctype html><p>Not here.</p>\n';
+      stats.requests.push({ url: req.url, status: 200, bytes: page.length });
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': page.length });
+      return res.end(page);
+    }
     let file = path.join(root, path.normalize(name));
     if (!file.startsWith(root)) return answer(res, 403, 'forbidden');
     let info;
@@ -53,7 +72,7 @@ function serve(folder, { gzip = false, port = 0 } = {}) {
     const unchanged = req.headers['if-none-match'] !== undefined
       ? req.headers['if-none-match'].split(/\s*,\s*/).includes(tag)
       : !Number.isNaN(since) && since >= modified.getTime();
-    if (unchanged) {
+    if (unchanged && !fault) {
       stats.requests.push({ url: req.url, status: 304, bytes: 0 });
       res.writeHead(304, headers);
       return res.end();
@@ -71,12 +90,20 @@ function serve(folder, { gzip = false, port = 0 } = {}) {
       headers['Content-Encoding'] = 'gzip';
       headers['Vary'] = 'Accept-Encoding';
     }
+    if (fault && fault.kind === 'short') body = body.subarray(0, Math.floor(body.length / 2));
     headers['Content-Length'] = body.length;
     stats.sent += body.length;
     stats.requests.push({ url: req.url, status: 200, bytes: body.length });
     res.writeHead(200, headers);
+    if (fault && fault.kind === 'abort') {
+      // Half the body, then the connection breaks.
+      res.write(body.subarray(0, Math.floor(body.length / 2)));
+      return setTimeout(() => res.socket && res.socket.destroy(), 100);
+    }
     res.end(req.method === 'HEAD' ? undefined : body);
   });
+  // A file's name (its path from the root, as in "/kenali.wasm") or a test of it.
+  const tester = (match) => (typeof match === 'function' ? match : (name) => name === match);
   server.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
@@ -90,6 +117,20 @@ function serve(folder, { gzip = false, port = 0 } = {}) {
         port: bound,
         url: `http://127.0.0.1:${bound}/`,
         stats,
+        // kind: '404', '500', 'abort' (half the body, then the connection breaks), 'short' (a
+        // whole answer of half the body), 'page' (an HTML page in its place), 'stall' (no answer).
+        fault: (match, kind) => faults.unshift({ test: tester(match), kind }),
+        mend: () => faults.splice(0),
+        // Answers to matching requests wait until the function returned is called.
+        hold: (match) => {
+          const hold = { test: tester(match) };
+          hold.released = new Promise((resolve) => { hold.release = resolve; });
+          holds.push(hold);
+          return () => {
+            hold.release();
+            holds.splice(holds.indexOf(hold), 1);
+          };
+        },
         stop: () =>
           new Promise((done) => {
             server.close(() => done());

@@ -182,9 +182,10 @@ function siteFiles(root, under = '') {
     entry.isDirectory() ? siteFiles(root, path.join(under, entry.name)) : [path.join(under, entry.name)]);
 }
 
-// The files every version of the site has.
-const gameFiles = ['index.html', 'page.js', 'bands.js', 'page.css', 'kenali.js', 'kenali.wasm', 'kenali.data', 'manifest.webmanifest',
-                   'icons/icon-192.png', 'icons/icon-512.png'];
+// The files every version of the site has, and its packs of pictures and sounds.
+const gameFiles = ['index.html', 'page.js', 'bands.js', 'page.css', 'load.js', 'kenali.js', 'kenali.wasm', 'manifest.webmanifest',
+                   'icons/icon-192.png', 'icons/icon-512.png',
+                   ...siteFiles(args.site).filter((f) => f.startsWith('packs/'))];
 
 // What the page's caches hold: cache name -> paths stored.
 function cachedFiles(page) {
@@ -259,53 +260,82 @@ async function offlineCases(browser, siteRoot) {
   }
 }
 
-// A new version of the site, served where the old one was, replaces the stored files: the site is
-// copied, visited, then given a new version (the token of the cache's name that sw.js holds,
-// and a changed index.html), and a later visit must find only the new cache, with the new page.
+// A new version of the site, served where the old one was: the site is copied, visited, then
+// given a new version (the token of the cache's name that sw.js holds, and a changed index.html
+// whose hash sw.js is given). First the server sends the new index.html cut short: the worker
+// must refuse the new version and keep the old one, whole. Then, the server mended, a later visit must find
+// only the new cache, with the new page.
 async function newVersionCase(browser, siteRoot) {
-  const title = 'offline: a new version replaces the stored one';
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'kenali-site-'));
   fs.cpSync(siteRoot, copy, { recursive: true });
   let site = await serve(copy);
   const context = await browser.createBrowserContext();
+  const refused = 'offline: a new version with a damaged file is refused, and the stored one kept';
+  const replaced = 'offline: a new version replaces the stored one once its files are whole';
   try {
     const { page } = await playToTheEnd(context, site.url, [['frames', '3']], 3);
     await installed(page);
     const before = Object.keys(await cachedFiles(page));
-    const worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+    const oldFiles = await cachedFiles(page);
+    let worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
     const token = before.flatMap((name) => [name, ...name.split(/[-_.:/]/)])
       .filter((t) => t.length >= 3 && worker.includes(t)).sort((a, b) => b.length - a.length)[0];
     if (!token) throw new Error(`sw.js holds no part of the cache's name ${JSON.stringify(before)}`);
-    fs.writeFileSync(path.join(copy, 'sw.js'), worker.split(token).join(`${token}next`));
+    const sha256 = (file) => require('crypto').createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+    const oldPage = sha256(path.join(copy, 'index.html'));
     const marker = '<!-- the next version -->';
     fs.appendFileSync(path.join(copy, 'index.html'), `${marker}\n`);
+    worker = worker.split(token).join(`${token}next`).split(oldPage).join(sha256(path.join(copy, 'index.html')));
+    fs.writeFileSync(path.join(copy, 'sw.js'), worker);
     await page.close();
 
     const { port } = site;
     await site.stop();
     site = await serve(copy, { port });
+    site.fault((name) => name === '/' || name === '/index.html', 'short');
     const later = await context.newPage();
     await later.goto(site.url, { waitUntil: 'load' });
-    // Until a cache of the new version is there and the old one has gone (a guard of 120 s:
-    // chromium may put off the page's check for a new worker by a minute).
+    // The new worker's install, asked for at once (chromium may put off its own check).
+    const outcome = await later.evaluate(() => new Promise((resolve) => {
+      navigator.serviceWorker.getRegistration().then((registration) => {
+        const watch = (w) => w && w.addEventListener('statechange', () => {
+          if (w.state === 'redundant' || w.state === 'activated') resolve(w.state);
+        });
+        watch(registration.installing);
+        registration.addEventListener('updatefound', () => watch(registration.installing));
+        registration.update().catch(() => {});
+        setTimeout(() => resolve('no new worker within 60 s'), 60000);
+      });
+    }));
+    const kept = await cachedFiles(later);
+    if (outcome !== 'redundant') fail(refused, `the new worker ended ${outcome}`);
+    else if (JSON.stringify(kept) !== JSON.stringify(oldFiles)) fail(refused, `the caches became ${JSON.stringify(Object.keys(kept))}`);
+    else pass(refused, `the install failed; ${before} kept with its ${oldFiles[before[0]].length} files`);
+    await later.close();
+
+    site.mend();
+    const mended = await context.newPage();
+    await mended.goto(site.url, { waitUntil: 'load' });
+    // Until a cache of the new version is there and the old one has gone (a guard of 120 s).
     const asked = Date.now();
-    let held = await cachedFiles(later);
+    let held = await cachedFiles(mended);
     const settled = () => Object.keys(held).some((n) => !before.includes(n)) && !before.some((n) => held[n]);
     for (let i = 0; i < 600 && !settled(); i++) {
+      if (i % 25 === 0) await mended.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
       await new Promise((resolve) => setTimeout(resolve, 200));
-      held = await cachedFiles(later);
+      held = await cachedFiles(mended);
     }
-    const stored = await later.evaluate(async () => {
+    const stored = await mended.evaluate(async () => {
       const found = (await caches.match('index.html', { ignoreSearch: true })) || (await caches.match('./'));
       return found ? found.text() : '';
     });
-    if (JSON.stringify(Object.keys(held)) === JSON.stringify(before)) fail(title, `the caches stayed ${JSON.stringify(before)}`);
-    else if (before.some((name) => held[name])) fail(title, `the old cache stayed beside the new: ${JSON.stringify(Object.keys(held))}`);
-    else if (!stored.includes(marker)) fail(title, 'the new cache holds the old index.html');
-    else pass(title, `${JSON.stringify(before)} became ${JSON.stringify(Object.keys(held))} ` +
+    if (JSON.stringify(Object.keys(held)) === JSON.stringify(before)) fail(replaced, `the caches stayed ${JSON.stringify(before)}`);
+    else if (before.some((name) => held[name])) fail(replaced, `the old cache stayed beside the new: ${JSON.stringify(Object.keys(held))}`);
+    else if (!stored.includes(marker)) fail(replaced, 'the new cache holds the old index.html');
+    else pass(replaced, `${JSON.stringify(before)} became ${JSON.stringify(Object.keys(held))} ` +
               `${((Date.now() - asked) / 1000).toFixed(1)} s after the visit`);
   } catch (error) {
-    fail(title, error.message);
+    fail(refused, error.message);
   } finally {
     await context.close();
     await site.stop();
@@ -1096,6 +1126,185 @@ async function outsideCases(browser, site) {
   }
 }
 
+// The downloads as load.js lists them: the code files and the packs, each with its name.
+function siteDownloads(root = args.site) {
+  const text = fs.readFileSync(path.join(root, 'load.js'), 'utf8');
+  return JSON.parse(text.match(/const SITE = (\{[\s\S]*?\});\n/)[1]);
+}
+const packNamed = (pack) => siteDownloads().packs.find((p) => p.pack === pack).name;
+
+// A phone and a tablet, held sideways; set on a page that runs already, their screen sizes
+// without the touch emulation (puppeteer reloads a page to change that).
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const tablet = { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const sizeOf = ({ width, height, deviceScaleFactor }) => ({ width, height, deviceScaleFactor });
+
+// The page's own pictures in view: the loading title with its ring, the failure picture.
+const shown = (page, selector) => page.evaluate((s) => {
+  const element = document.querySelector(s);
+  return !!element && getComputedStyle(element).display !== 'none';
+}, selector);
+
+async function photograph(page, name, viewport) {
+  const file = path.join(args.out, `${name}.page.png`);
+  if (viewport) await page.setViewport(viewport);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.screenshot({ path: file });
+  const busy = pngCheck('busy', file);
+  if (!busy.ok) throw new Error(`${file} is blank (${busy.out})`);
+  return file;
+}
+
+// Before the game's code has come: the title picture, all of it loaded, with the ring partly lit
+// by what has come, and no game; once the code comes, the game's own title in its place.
+async function loadingCase(browser) {
+  const title = "downloads: the title picture and its ring before the game's files have come";
+  const site = await serve(args.site);
+  const release = site.hold('/kenali.wasm');
+  const context = await browser.createBrowserContext();
+  try {
+    const photos = [];
+    let last = null;
+    for (const [label, viewport] of [['phone', phone], ['tablet', tablet]]) {
+      const page = await context.newPage();
+      await page.setViewport(viewport);
+      const log = new PageLog(page);
+      await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => window.kenaliLoad && window.kenaliLoad.titleShownMs !== null &&
+                                 document.querySelectorAll('#loading .bead.lit').length > 0, { timeout: 20000 });
+      const state = await page.evaluate(() => ({
+        pictures: Array.from(document.querySelectorAll('#loading img.title'), (img) => img.complete && img.naturalWidth > 0),
+        lit: document.querySelectorAll('#loading .bead.lit').length,
+        beads: document.querySelectorAll('#loading .bead').length,
+        canvasCovered: (() => {
+          const loading = document.getElementById('loading');
+          const box = loading.getBoundingClientRect();
+          return getComputedStyle(loading).display !== 'none' && box.width >= innerWidth && box.height >= innerHeight &&
+            (document.getElementById('canvas').compareDocumentPosition(loading) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+        })(),
+      }));
+      if (!state.pictures.every(Boolean) || state.pictures.length !== 3) throw new Error(`the title's pictures did not all load: ${JSON.stringify(state.pictures)}`);
+      if (state.lit >= state.beads) throw new Error(`all ${state.beads} beads lit with the game's code held back`);
+      if (!state.canvasCovered) throw new Error('the canvas is not behind the title picture');
+      if (log.trace().length) throw new Error(`the game started without its code: ${log.trace()[0]}`);
+      photos.push(await photograph(page, `loading_${label}`));
+      last = { page, log, lit: state.lit, beads: state.beads };
+    }
+    release();
+    await last.log.wait((l) => l.includes('"event":"screen","screen":"utama"'), 30, 'the title screen once the code came');
+    await last.page.waitForFunction(() => !document.getElementById('loading').classList.contains('shown'), { timeout: 10000 });
+    pass(title, `${last.lit} of ${last.beads} beads lit; then the game; ${photos.join(', ')}`);
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    release();
+    await context.close();
+    await site.stop();
+  }
+}
+
+// With every category's pack held back, the title plays; a tap on a category waits under its
+// ring, and the category opens once its files come.
+async function categoryWaitCase(browser) {
+  const site = await serve(args.site);
+  const release = site.hold((name) => name.startsWith('/packs/') && !name.startsWith('/packs/title.'));
+  const context = await browser.createBrowserContext();
+  const steps = [];
+  try {
+    const { page, log } = await open(context, site.url, [['trace', '1'], ['seed', '2']]);
+    await log.wait((l) => l.includes('"event":"screen","screen":"utama"'), 30, 'the title screen');
+    let from = log.mark();
+    await page.mouse.click(...(await placeOf(page, log, 'start_button')));
+    await log.wait((l) => l.includes('"event":"screen","screen":"rm_main"'), 20, 'rm_main', from);
+    const shareBefore = await page.evaluate(() => Module.kenaliFiles.share('musik', 'id'));
+    if (shareBefore >= 1) throw new Error('the music pack is in although it is held back');
+    steps.push(['downloads: the title plays before the categories\' packs have come', null]);
+    from = log.mark();
+    await page.mouse.click(...(await placeOf(page, log, 'category_button:musik')));
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const early = log.lines.slice(from).filter((l) => l.includes('"event":"screen"') || l.includes('"event":"tap"'));
+    const ring = await photograph(page, 'category_wait');
+    const phoneRing = await photograph(page, 'category_wait_phone', sizeOf(phone));
+    await page.setViewport({ width: 1280, height: 800 });
+    release();
+    const opened = await log.wait((l) => l.includes('"event":"screen","screen":"rm_musik"'), 30, 'rm_musik once its pack came', from);
+    const tap = log.lines.slice(from).find((l) => l.includes('"event":"tap"'));
+    const problem = early.length ? `the game saw the press before the pack came: ${early[0]}`
+      : !tap || !tap.includes('category_button:musik') ? `the press reached the game as ${tap}` : null;
+    steps.push(["downloads: a category tapped while its files are coming waits under its ring, then opens", problem,
+                `opened at frame ${JSON.parse(opened).frame}; ${ring}, ${phoneRing}`]);
+  } catch (error) {
+    steps.push(['downloads: a category tapped while its files are coming', error.message]);
+  } finally {
+    release();
+    await context.close();
+    await site.stop();
+  }
+  for (const [title, problem, detail] of steps) {
+    if (problem) fail(title, problem);
+    else pass(title, detail);
+  }
+}
+
+// Each way a download goes wrong: the failure picture, one line naming the file, no game; then
+// with the server mended, a tap on the picture and the game plays.
+async function faultCases(browser) {
+  const wasm = '/kenali.wasm';
+  const titlePack = `/${packNamed('title')}`;
+  const musicPack = `/${packNamed('musik.id')}`;
+  const faults = [
+    ['404', wasm], ['500', '/kenali.js'], ['abort', wasm], ['short', titlePack], ['page', wasm],
+    ['stall', titlePack], ['500', musicPack],
+  ];
+  const site = await serve(args.site);
+  let photographed = false;
+  for (const [kind, file] of faults) {
+    const title = `downloads: ${kind} for ${file} shows the failure picture and one line, then a tap retries`;
+    const context = await browser.createBrowserContext();
+    site.fault(file, kind);
+    try {
+      const { page, log } = await open(context, site.url, [['trace', '1'], ['seed', '2']]);
+      const inCategory = file === musicPack;
+      if (inCategory) {
+        await log.wait((l) => l.includes('"event":"screen","screen":"utama"'), 30, 'the title screen');
+        await page.mouse.click(...(await placeOf(page, log, 'start_button')));
+        await log.wait((l) => l.includes('"screen":"rm_main"'), 20, 'rm_main');
+        await page.mouse.click(...(await placeOf(page, log, 'category_button:musik')));
+      }
+      const said = await log.wait((l) => l.startsWith('kenali: cannot download'), kind === 'stall' ? 40 : 20,
+                                  'a line about the download');
+      await page.waitForFunction(() => document.getElementById('failed').classList.contains('shown'), { timeout: 5000 });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const lines = log.diagnostics();
+      const started = log.trace().filter((l) => l.includes('"event":"screen"'));
+      let problem = null;
+      if (lines.length !== 1) problem = `${lines.length} lines: ${lines.join(' | ')}`;
+      else if (!said.includes(file.slice(1))) problem = `the line does not name ${file}: ${said}`;
+      else if (!inCategory && started.length) problem = `the game started: ${started[0]}`;
+      else if (inCategory && started.some((l) => l.includes('rm_musik'))) problem = 'the category opened without its files';
+      if (!photographed) {
+        await photograph(page, 'failed_phone', sizeOf(phone));
+        await photograph(page, 'failed_tablet', sizeOf(tablet));
+        await page.setViewport({ width: 1280, height: 800 });
+        photographed = true;
+      }
+      site.mend();
+      const from = log.mark();
+      await page.click('#failed');
+      const wanted = inCategory ? '"screen":"rm_musik"' : '"screen":"utama"';
+      await log.wait((l) => l.includes(wanted), 40, `${wanted} after the retry`, from);
+      if (problem) fail(title, problem);
+      else pass(title, said);
+    } catch (error) {
+      fail(title, error.message);
+    } finally {
+      site.mend();
+      await context.close();
+    }
+  }
+  await site.stop();
+}
+
 // Each case serves the site itself where it must stop the server or change the files.
 const cases = {
   trace: traceCases,
@@ -1118,6 +1327,11 @@ const cases = {
   parents: async (browser, site) => parentsCases(site),
   store: async (browser, site) => storeTabCases(site),
   bands: bandsCases,
+  downloads: async (browser) => {
+    await loadingCase(browser);
+    await categoryWaitCase(browser);
+    await faultCases(browser);
+  },
   policy: policyCases,
   outside: outsideCases,
   voice: (browser, site) => voiceCases({ site, args, pass, fail, headlessTrace }),
