@@ -2,10 +2,13 @@
 // bytes transferred at a first and a second visit (gzip and plain), and frame times over a
 // scripted session on the title screen and an explore screen, at full speed and with the CPU
 // slowed down six times, and the time from a tap to the new screen's first frame on a walk
-// through the menus on an emulated phone and tablet, with the memory that took. Prints figures;
-// asserts nothing.
+// through the menus on an emulated phone and tablet, with the memory that took; and a first
+// visit on a slow phone network (CDP's network throttling, 1.6 Mbps and 150 ms by default, gzip
+// server): when the title picture showed, when the title screen played, when every file was in
+// and when the whole site was stored for offline play. Prints figures; asserts nothing.
 //   node bench/web/web_bench.js --site build-web/site [--seconds 120] [--runs 5]
-//                               [--parts startup,transfer,frames,changes]
+//                               [--parts startup,transfer,frames,changes,network]
+//                               [--mbps 1.6] [--latency 150]          (the network part)
 //                               [--rates 1,6] [--screens title,explore]   (the frame-time runs)
 //                               [--change-rates 4] [--dwell 3] [--devices phone,tablet]
 'use strict';
@@ -23,7 +26,7 @@ if (!args.site) {
 }
 const seconds = Number(args.seconds);
 const runs = Number(args.runs);
-const parts = new Set((args.parts || 'startup,transfer,frames,changes').split(','));
+const parts = new Set((args.parts || 'startup,transfer,frames,changes,network').split(','));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -82,7 +85,7 @@ async function firstFrame(page, url) {
 function arrivals(page) {
   return page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
     .map((r) => [new URL(r.name).pathname.replace(/^\//, ''), r.responseEnd])
-    .filter(([name]) => /^kenali\.(js|wasm|data)$/.test(name))));
+    .filter(([name]) => /^(kenali\.(js|wasm)|packs\/title\..*\.pack)$/.test(name))));
 }
 
 // The service worker has stored the site once it is active.
@@ -114,6 +117,71 @@ async function startup(site) {
   console.log(`first frame, second visit (${runs} runs): ${line(warm)}`);
   const files = Object.keys(got[0]).sort();
   console.log(`  first visit, each file in hand (median): ${files.map((f) => `${f} ${ms(median(got.map((g) => g[f])))}`).join(', ')}`);
+}
+
+// A first visit on a slow network: each in a browser of its own with a new profile, the page's
+// and the service worker's requests throttled alike. Times from the navigation's start.
+async function slowNetwork(siteRoot) {
+  const mbps = Number(args.mbps || 1.6);
+  const latency = Number(args.latency || 150);
+  const conditions = { offline: false, latency, downloadThroughput: (mbps * 1e6) / 8, uploadThroughput: (0.75 * 1e6) / 8 };
+  const site = await serve(siteRoot, { gzip: true });
+  console.log(`--- first visit at ${mbps} Mbps and ${latency} ms (gzip server, ${runs} runs)`);
+  const rows = [];
+  for (let i = 0; i < runs; i++) {
+    const browser = await launch();
+    try {
+      browser.on('targetcreated', async (target) => {
+        if (target.type() !== 'service_worker') return;
+        try {
+          const session = await target.createCDPSession();
+          await session.send('Network.enable');
+          await session.send('Network.emulateNetworkConditions', conditions);
+        } catch {}
+      });
+      const page = await browser.newPage();
+      const session = await page.createCDPSession();
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', conditions);
+      const sentBefore = site.stats.sent;
+      const started = Date.now();
+      await page.goto(site.url, { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => window.kenaliStats && window.kenaliStats.firstFrameMs > 0,
+                                 { timeout: 300000, polling: 20 });
+      // Stored: a service worker active with this version's cache (an older page has no
+      // kenaliLoad, and stores the site from its load event on).
+      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== undefined &&
+        navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)), { timeout: 300000, polling: 100 });
+      const storedMs = Date.now() - started;
+      const figures = await page.evaluate(async () => ({
+        // The title picture painted: the largest picture's paint (an older page paints none
+        // before the game's canvas).
+        title: await new Promise((resolve) => {
+          new PerformanceObserver((list) => {
+            const entries = list.getEntries();
+            resolve(entries.length ? entries[entries.length - 1].startTime : null);
+          }).observe({ type: 'largest-contentful-paint', buffered: true });
+          setTimeout(() => resolve(null), 1000);
+        }),
+        playable: window.kenaliStats.firstFrameMs,
+        allIn: window.kenaliLoad ? window.kenaliLoad.allInMs : null,
+        paint: (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null,
+      }));
+      rows.push({ ...figures, stored: storedMs, bytes: site.stats.sent - sentBefore });
+    } finally {
+      await browser.close();
+    }
+  }
+  await site.stop();
+  const column = (key) => rows.map((r) => r[key]).filter((x) => typeof x === 'number');
+  const line = (xs) => (xs.length ? `median ${(median(xs) / 1000).toFixed(2)} s (${(Math.min(...xs) / 1000).toFixed(2)} to ${(Math.max(...xs) / 1000).toFixed(2)} s)` : 'none');
+  console.log(`first contentful paint: ${line(column('paint'))}`);
+  console.log(`title picture shown: ${line(column('title'))}`);
+  console.log(`title screen playable (the game's first frame): ${line(column('playable'))}`);
+  console.log(`every file in: ${line(column('allIn'))}`);
+  console.log(`site stored for offline play (the worker active; polled, from the test's clock): ${line(column('stored'))}`);
+  const bytes = median(column('bytes'));
+  console.log(`bodies the server sent: ${kb(bytes)}; at ${mbps} Mbps they need ${(bytes * 8 / (mbps * 1e6)).toFixed(2)} s`);
 }
 
 async function transfer(siteRoot, gzip) {
@@ -369,6 +437,7 @@ const changeLines = [];
       await transfer(args.site, true);
       await transfer(args.site, false);
     }
+    if (parts.has('network')) await slowNetwork(args.site);
     if (parts.has('changes')) {
       const changeRates = (args['change-rates'] || '4').split(',').map(Number);
       const dwell = Number(args.dwell || 3);
