@@ -914,7 +914,8 @@ async function parentsCases(site) {
   const browser = await launch();
   const context = await browser.createBrowserContext();
   const tabs = [];
-  context.on('targetcreated', (target) => tabs.push(target));
+  // Tabs only: the site's service worker is a target too, registered once every pack is in.
+  context.on('targetcreated', (target) => target.type() === 'page' && tabs.push(target));
   const clickAt = (page, [x, y]) => page.mouse.click(x, y);
   const type = async (page, digits) => {
     for (const digit of digits) await clickAt(page, gateKeyPlace(Number(digit)));
@@ -1179,8 +1180,10 @@ async function loadingCase(browser) {
         canvasCovered: (() => {
           const loading = document.getElementById('loading');
           const box = loading.getBoundingClientRect();
+          // The canvas, above it, is as the page made it (the game has not even sized it), so
+          // the title picture shows through.
           return getComputedStyle(loading).display !== 'none' && box.width >= innerWidth && box.height >= innerHeight &&
-            (document.getElementById('canvas').compareDocumentPosition(loading) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+            Module.canvas.width === 300 && Module.canvas.height === 150;
         })(),
       }));
       if (!state.pictures.every(Boolean) || state.pictures.length !== 3) throw new Error(`the title's pictures did not all load: ${JSON.stringify(state.pictures)}`);
