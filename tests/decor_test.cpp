@@ -126,7 +126,8 @@ TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheLastStep) {
         [&](World& w) { decor::launch_particle(w, decor::particle_kind(kind), 640, 100); },
         ScreenArea{1e9, 1e9});  // so large that it cannot fly or fall out
     const auto piece = [&] { return scene.world.particles().pieces().at(0); };
-    for (int i = 1; i < rule.fade_delay; ++i) scene.world.step();
+    const int delay = fade_delay_of(rule, piece().id);
+    for (int i = 1; i < delay; ++i) scene.world.step();
     EXPECT_FALSE(piece().fading(scene.world.frame()));
     EXPECT_EQ(piece().alpha, 1);
     scene.world.step();  // the fade timer expires
@@ -140,7 +141,7 @@ TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheLastStep) {
     EXPECT_EQ(scene.world.live_instances(), 0u);
     const auto destroyed = scene.trace.events.back();
     EXPECT_EQ(destroyed.event, "destroy");
-    EXPECT_EQ(destroyed.frame, rule.fade_delay + steps - 1);
+    EXPECT_EQ(destroyed.frame, delay + steps - 1);
     if (kind == 0) {
       EXPECT_EQ(steps, 50);
       EXPECT_EQ(destroyed.frame, 349);
@@ -206,11 +207,21 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
   std::vector<Destroyed> expected;
   for (Frame frame = 1; frame <= 120; ++frame) {
     traced.step();
+    // Fading first, then the motion, as in a frame of the game.
+    for (Alone& a : alone) {
+      Particle& p = a.piece;
+      if (a.gone || !p.fading(frame)) continue;
+      p.alpha -= p.rule->fade_step;
+      if (p.alpha <= 0) {
+        a.gone = true;
+        expected.push_back({frame, p.id, p.x, p.y});
+      }
+    }
     for (Alone& a : alone) {
       if (a.gone) continue;
       Particle& p = a.piece;
       const ParticleRule& rule = *p.rule;
-      p.hspeed *= rule.sideways_kept;
+      p.hspeed = p.hspeed * rule.sideways_kept + rule.breeze * (1 - rule.sideways_kept);
       p.vspeed = std::min(p.vspeed + rule.gravity, p.fastest_fall);
       p.x += p.hspeed;
       p.y += p.vspeed;

@@ -27,6 +27,13 @@ void keep_only(std::vector<T>& values, const std::vector<double>& y) {
 
 }  // namespace
 
+int fade_delay_of(const ParticleRule& rule, int id) {
+  if (rule.flying_share >= 1) return rule.fade_delay;
+  // The golden ratio's fraction of the id picks the flying pieces evenly, whatever their number.
+  const double share = static_cast<double>(id) * 0.3819660112501051;
+  return share - std::floor(share) < rule.flying_share ? rule.fade_delay : rule.puff_fade_delay;
+}
+
 double Particle::speed() const { return std::hypot(hspeed, vspeed); }
 
 double Particle::direction() const {
@@ -36,12 +43,17 @@ double Particle::direction() const {
 
 ParticleLook look_of(const Particle& piece, Frame now) {
   const ParticleRule& rule = *piece.rule;
-  ParticleLook look{piece.x, piece.y, 1, piece.alpha, 0xFFFFFF};
+  ParticleLook look{piece.x, piece.y, 1, 1, piece.alpha, 0xFFFFFF};
   if (rule.colour_count > 0) {
     look.tint = rule.colours[static_cast<std::size_t>(piece.id % rule.colour_count)];
   }
   // Each piece starts its own cycles at a phase of its own, so a burst does not move in step.
-  const Frame age = now - (piece.fade_at - rule.fade_delay) + piece.id * 7;
+  const Frame launched = piece.fade_at - fade_delay_of(rule, piece.id);
+  const Frame age = now - launched + piece.id * 7;
+  double size = 1;
+  if (rule.emerge_frames > 0 && now - launched < rule.emerge_frames) {
+    size = 0.35 + 0.65 * static_cast<double>(now - launched) / rule.emerge_frames;
+  }
   const auto turn = [&](int frames) {
     return 360.0 * static_cast<double>(age % frames) / frames;
   };
@@ -53,8 +65,14 @@ ParticleLook look_of(const Particle& piece, Frame now) {
   }
   if (rule.twinkle_frames > 0) {
     const double glow = 0.5 + 0.5 * cos_degrees(turn(rule.twinkle_frames));
-    look.alpha *= rule.twinkle + (1 - rule.twinkle) * glow;
+    size *= rule.twinkle + (1 - rule.twinkle) * glow;
   }
+  if (rule.melts) {
+    size *= std::max(0.0, piece.alpha);
+    look.alpha = 1;
+  }
+  look.xscale = size;
+  look.yscale *= size;
   return look;
 }
 
@@ -120,7 +138,8 @@ void ParticleTable::add(const ParticleRule& rule, int id, double x, double y, Fr
   const double spread = rule.fall_spread * 2 * (share - std::floor(share) - 0.5);
   lane.fastest_fall.push_back(rule.fastest_fall * (1 + spread));
   // Its fade timer counts down from the next frame on and runs out in the delay-th.
-  lane.fade_at.push_back(now + rule.fade_delay);
+  lane.fade_at.push_back(now + fade_delay_of(rule, id));
+  lane.fade_in_order = rule.flying_share >= 1;
   lane.id.push_back(id);
   lane.beyond.push_back(0);
   newest_ = &lane;
@@ -136,8 +155,13 @@ void ParticleTable::set_newest_motion(double speed, double direction_degrees) {
 void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>& faded) {
   const std::size_t from = faded.size();
   for (Lane& lane : lanes_) {
-    // Launched in order with one delay, a lane's pieces begin to fade in order too.
-    for (std::size_t i = lane.first; i < lane.id.size() && now >= lane.fade_at[i]; ++i) {
+    // Launched in order with one delay, a lane's pieces begin to fade in order too; with a
+    // puff, the flying pieces fade later than the puff launched after them.
+    for (std::size_t i = lane.first; i < lane.id.size(); ++i) {
+      if (now < lane.fade_at[i]) {
+        if (lane.fade_in_order) break;
+        continue;
+      }
       if (lane.gone(i)) continue;
       lane.alpha[i] -= lane.rule->fade_step;
       if (lane.alpha[i] <= 0) {
@@ -152,7 +176,7 @@ void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>& faded) {
 namespace {
 
 struct Motion {
-  double kept, gravity, half, width, height;
+  double kept, push, gravity, half, width, height;
 };
 
 // One plain loop over numbers without branches, which the compiler runs two or four pieces at
@@ -168,14 +192,14 @@ std::size_t move_all(const Motion m, std::size_t count, double* __restrict x,
                      double* __restrict y, double* __restrict hspeed, double* __restrict vspeed,
                      const double* __restrict fastest, double* __restrict beyond,
                      std::size_t* __restrict leaving) {
-  const double kept = m.kept, gravity = m.gravity, half = m.half;
+  const double kept = m.kept, push = m.push, gravity = m.gravity, half = m.half;
   const double width = m.width, height = m.height;
   long outside = 0;
   for (std::size_t i = 0; i < count; ++i) {
     double h = hspeed[i];
     double v = vspeed[i] + gravity;
     if constexpr (kAir) {
-      h *= kept;
+      h = h * kept + push;
       const double f = fastest[i];
       v = f < v ? f : v;
       hspeed[i] = h;
@@ -208,11 +232,13 @@ void ParticleTable::move(double width, double height, std::vector<ParticleRemova
   const std::size_t from = outside.size();
   for (Lane& lane : lanes_) {
     const ParticleRule& rule = *lane.rule;
-    const Motion motion{rule.sideways_kept, rule.gravity, rule.size / 2, width, height};
+    const Motion motion{rule.sideways_kept, rule.breeze * (1 - rule.sideways_kept), rule.gravity,
+                        rule.size / 2, width, height};
     const std::size_t begin = lane.first;
     const std::size_t count = lane.id.size() - begin;
     lane.leaving.resize(count + 1);
-    const bool air = rule.sideways_kept != 1 || !std::isinf(rule.fastest_fall);
+    const bool air =
+        rule.sideways_kept != 1 || !std::isinf(rule.fastest_fall) || rule.breeze != 0;
     const std::size_t found = (air ? move_all<true> : move_all<false>)(
         motion, count, lane.x.data() + begin, lane.y.data() + begin, lane.hspeed.data() + begin,
         lane.vspeed.data() + begin, lane.fastest_fall.data() + begin, lane.beyond.data() + begin,

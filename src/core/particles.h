@@ -28,6 +28,13 @@ struct ParticleRule {
   // A piece of plain paper has neither (1 and no limit).
   double sideways_kept = 1;
   double fastest_fall = std::numeric_limits<double>::infinity();
+  // A breeze: the sideways speed (pixels per frame, rightward) the air carries a piece at; the
+  // share of the sideways speed not kept goes to it. None for plain paper.
+  double breeze = 0;
+  // Most of a burst can be a puff that melts away by the popper's mouth, soon after the launch:
+  // every piece but this share of them begins to fade puff_fade_delay frames after its launch.
+  double flying_share = 1;
+  int puff_fade_delay = 0;
   // Pieces differ: each one's fastest fall lies this share above or below the kind's, so that a
   // burst spreads out as it comes down.
   double fall_spread = 0;
@@ -36,8 +43,12 @@ struct ParticleRule {
   double swing = 0;
   int swing_frames = 0;
   int flutter_frames = 0;
-  double twinkle = 0;  // the least share of its opacity it keeps in a twinkle
+  double twinkle = 0;  // the least share of its size it keeps in a twinkle
   int twinkle_frames = 0;
+  // A fading piece shrinks away, whole and bright, rather than turning see-through and grey.
+  bool melts = false;
+  // A piece grows from a third of its size to the whole over its first frames, as it comes out.
+  int emerge_frames = 0;
   // Colours (0xRRGGBB) the picture is tinted with, one a piece in turn; none: as drawn.
   std::array<std::uint32_t, 8> colours{};
   int colour_count = 0;
@@ -61,13 +72,16 @@ struct Particle {
   double direction() const;
 };
 
-// Where and how a piece is drawn in frame now: its place with the swing, its turn as a vertical
-// scale, and its opacity with the twinkle.
+// Where and how a piece is drawn in frame now: its place with the swing, its size as it comes
+// out, twinkles and melts, its turn as a vertical scale, and its opacity.
 struct ParticleLook {
-  double x, y, yscale, alpha;
+  double x, y, xscale, yscale, alpha;
   std::uint32_t tint;  // 0xRRGGBB; white leaves the picture as drawn
 };
 ParticleLook look_of(const Particle& piece, Frame now);
+
+// Frames from a piece's launch until it begins to fade: the kind's, or its puff's.
+int fade_delay_of(const ParticleRule& rule, int id);
 
 // A piece taken out of the table in this frame, for the trace.
 struct ParticleRemoval {
@@ -119,6 +133,7 @@ class ParticleTable {
     std::vector<double> beyond;        // scratch for move
     std::vector<std::size_t> leaving;  // scratch for move
     std::size_t first = 0;    // the pieces before it have all gone
+    bool fade_in_order = true;  // every piece's fade begins after the one launched before
     std::size_t removed = 0;  // gaps after first
 
     bool gone(std::size_t i) const { return y[i] != y[i]; }

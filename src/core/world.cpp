@@ -297,7 +297,7 @@ void World::draw(Renderer& renderer) const {
     batch.reserve(pieces.size());
     for (const Particle& piece : pieces) {
       const ParticleLook look = look_of(piece, frame_);
-      batch.push_back({look.x, look.y, 1, look.yscale, look.alpha, look.tint});
+      batch.push_back({look.x, look.y, look.xscale, look.yscale, look.alpha, look.tint});
     }
     renderer.draw_pieces({std::string(rule.picture), rule.size, rule.size}, batch);
   });

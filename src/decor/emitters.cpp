@@ -24,43 +24,51 @@ constexpr ParticleRule paper() {
   rule.fade_delay = kFadeDelayFrames;
   rule.fade_step = kFadeStep;
   rule.flutter_frames = 14;
+  rule.emerge_frames = 6;
   rule.colours = kPartyColours;
   rule.colour_count = 8;
   return rule;
 }
 
-// Streamers: the air holds them, so they drift down slowly, swinging and fluttering, and
-// melt away in the air before they come down to the buttons.
+// Streamers: light, so the popper's bang throws them high, and a breeze carries them off to the
+// right across the screen. Most of a burst is a puff that melts away by the popper's mouth; a
+// few in every burst fly on, and shrink away in the air long before they could come down.
 constexpr ParticleRule streamer() {
   ParticleRule rule = paper();
   rule.name = "blood2";
   rule.picture = "ui/confetti_2";
-  rule.size = 26;
-  rule.sideways_kept = 0.985;
-  rule.fastest_fall = 3;
+  rule.size = 24;
+  rule.gravity = 0.12;
+  rule.sideways_kept = 0.97;
+  rule.breeze = 7;
+  rule.fastest_fall = 1.1;
   rule.fall_spread = 0.45;
-  rule.fade_delay = 100;
-  rule.fade_step = 0.04;
+  rule.flying_share = 0.2;
+  rule.puff_fade_delay = 2;
+  rule.fade_delay = 190;
+  rule.fade_step = 0.08;
+  rule.melts = true;
   rule.swing = 9;
   rule.swing_frames = 40;
   rule.flutter_frames = 18;
   return rule;
 }
 
-// Stars: they drift down a little faster, twinkling, and fade out as they fall.
+// Stars: like the streamers, a little slower on the breeze; they twinkle by growing and
+// shrinking, always bright.
 constexpr ParticleRule star() {
-  ParticleRule rule = paper();
+  ParticleRule rule = streamer();
   rule.name = "blood3";
   rule.picture = "ui/confetti_3";
   rule.size = 22;
-  rule.sideways_kept = 0.985;
-  rule.fastest_fall = 3.6;
-  rule.fall_spread = 0.45;
-  rule.fade_delay = 100;
-  rule.fade_step = 0.04;
+  rule.gravity = 0.1;
+  rule.breeze = 6;
+  rule.fastest_fall = 1.4;
+  rule.swing = 0;
+  rule.swing_frames = 0;
   rule.flutter_frames = 0;
-  rule.twinkle = 0.35;
-  rule.twinkle_frames = 12;
+  rule.twinkle = 0.55;
+  rule.twinkle_frames = 14;
   rule.colours = kStarColours;
   return rule;
 }
@@ -77,20 +85,28 @@ struct EmitterSpot {
   double y;
 };
 
-// Just at the top edge, above every button. What a burst throws upward flies out at once; the
-// rest, thrown flat, comes in over the top edge and rains down across the screen, as confetti
-// thrown over the child from above. Three spots a third of the width apart cover it.
-constexpr std::array<EmitterSpot, 3> kTopEdge{{{0, 60, -6}, {1, 330, -12}, {2, 720, -10}}};
-constexpr const std::array<EmitterSpot, 3>& kTitleEmitters = kTopEdge;
-constexpr const std::array<EmitterSpot, 3>& kMainMenuEmitters = kTopEdge;
-constexpr const std::array<EmitterSpot, 3>& kCategoryMenuEmitters = kTopEdge;
+// Party poppers at the left edge and down in the lower left corner, all aimed up and to the
+// right: the paper arcs out over the grass from the corner, the streamers and stars fly up and
+// ride the breeze across the screen. Each spot is its popper's mouth, clear of every button.
+// Title: the corner below the store icons, the left edge under the grown-ups' button and
+// between it and the store icons.
+constexpr std::array<EmitterSpot, 3> kTitleEmitters{{{0, 30, 712}, {1, 40, 430}, {2, 40, 250}}};
+// Main menu: the corner below the bottom row, the left edge between the rows and beside the
+// bottom row.
+constexpr std::array<EmitterSpot, 3> kMainMenuEmitters{
+    {{0, 30, 735}, {1, 40, 360}, {2, 40, 560}}};
+// Category menu: the corner below the buttons, the left edge above them and beside the first.
+constexpr std::array<EmitterSpot, 3> kCategoryMenuEmitters{
+    {{0, 40, 700}, {1, 40, 190}, {2, 40, 470}}};
 
 }  // namespace
 
 const ParticleKind& particle_kind(int index) { return kKinds[static_cast<std::size_t>(index)]; }
 
 ParticleEmitter::ParticleEmitter(const ParticleKind& kind)
-    : TimeWriter(kind.emitter, "", kBurstFrames), kind_(kind) {}
+    : TimeWriter(kind.emitter, "", kBurstFrames), kind_(kind) {
+  picture = {"ui/popper", kPopperSize, kPopperSize};
+}
 
 void ParticleEmitter::ticked(World& world) {
   for (int i = 0; i < kParticlesPerBurst; ++i) launch_particle(world, kind_, x, y);

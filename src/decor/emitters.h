@@ -32,8 +32,8 @@ void launch_particle(World& world, const ParticleKind& kind, double x, double y)
 
 enum class EmitterScreen { title, main_menu, category_menu };
 
-// Three emitters, one of each kind, along the top edge: their confetti rains down over the
-// screen, a few small pieces at a time over any button.
+// Three emitters, one of each kind, drawn as party poppers at the left edge and the lower left,
+// aimed up and to the right: their confetti arcs out and the breeze carries it across.
 void place_emitters(World& world, EmitterScreen screen);
 
 // The three kinds, in the order kotak2, kotak1, kotak.
@@ -45,5 +45,6 @@ inline constexpr int kFadeDelayFrames = 300;
 inline constexpr double kFadeStep = 0.02;
 inline constexpr double kParticleGravity = 0.5;
 inline constexpr double kParticleSize = 18;
+inline constexpr double kPopperSize = 150;
 
 }  // namespace kenali::decor
