@@ -126,7 +126,7 @@ TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheLastStep) {
         [&](World& w) { decor::launch_particle(w, decor::particle_kind(kind), 640, 100); },
         ScreenArea{1e9, 1e9});  // so large that it cannot fly or fall out
     const auto piece = [&] { return scene.world.particles().pieces().at(0); };
-    const int delay = fade_delay_of(rule, piece().id);
+    const Frame delay = piece().fade_at - piece().launched;
     for (int i = 1; i < delay; ++i) scene.world.step();
     EXPECT_FALSE(piece().fading(scene.world.frame()));
     EXPECT_EQ(piece().alpha, 1);

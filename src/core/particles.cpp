@@ -27,13 +27,6 @@ void keep_only(std::vector<T>& values, const std::vector<double>& y) {
 
 }  // namespace
 
-int fade_delay_of(const ParticleRule& rule, int id) {
-  if (rule.flying_share >= 1) return rule.fade_delay;
-  // The golden ratio's fraction of the id picks the flying pieces evenly, whatever their number.
-  const double share = static_cast<double>(id) * 0.3819660112501051;
-  return share - std::floor(share) < rule.flying_share ? rule.fade_delay : rule.puff_fade_delay;
-}
-
 double Particle::speed() const { return std::hypot(hspeed, vspeed); }
 
 double Particle::direction() const {
@@ -48,7 +41,7 @@ ParticleLook look_of(const Particle& piece, Frame now) {
     look.tint = rule.colours[static_cast<std::size_t>(piece.id % rule.colour_count)];
   }
   // Each piece starts its own cycles at a phase of its own, so a burst does not move in step.
-  const Frame launched = piece.fade_at - fade_delay_of(rule, piece.id);
+  const Frame launched = piece.launched;
   const Frame age = now - launched + piece.id * 7;
   double size = 1;
   if (rule.emerge_frames > 0 && now - launched < rule.emerge_frames) {
@@ -77,7 +70,7 @@ ParticleLook look_of(const Particle& piece, Frame now) {
 }
 
 Particle ParticleTable::Lane::piece(std::size_t i) const {
-  return {x[i], y[i], hspeed[i], vspeed[i], alpha[i], fastest_fall[i], fade_at[i], rule, id[i]};
+  return {x[i], y[i], hspeed[i], vspeed[i], alpha[i], fastest_fall[i], fade_at[i], launched[i], rule, id[i]};
 }
 
 void ParticleTable::Lane::take_out(std::size_t i) {
@@ -98,7 +91,7 @@ void ParticleTable::Lane::close_gaps() {
       values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
     };
     drop(x), drop(y), drop(hspeed), drop(vspeed), drop(alpha), drop(fastest_fall), drop(fade_at),
-        drop(id), drop(beyond);
+        drop(launched), drop(id), drop(beyond);
     first = 0;
   }
   if (removed * 2 > id.size() - first) {
@@ -109,6 +102,7 @@ void ParticleTable::Lane::close_gaps() {
     keep_only(alpha, y);
   keep_only(fastest_fall, y);
     keep_only(fade_at, y);
+    keep_only(launched, y);
     keep_only(id, y);
     keep_only(y, y);
     beyond.resize(id.size());
@@ -138,8 +132,9 @@ void ParticleTable::add(const ParticleRule& rule, int id, double x, double y, Fr
   const double spread = rule.fall_spread * 2 * (share - std::floor(share) - 0.5);
   lane.fastest_fall.push_back(rule.fastest_fall * (1 + spread));
   // Its fade timer counts down from the next frame on and runs out in the delay-th.
-  lane.fade_at.push_back(now + fade_delay_of(rule, id));
-  lane.fade_in_order = rule.flying_share >= 1;
+  lane.fade_at.push_back(now + rule.fade_delay);
+  lane.launched.push_back(now);
+  lane.fade_in_order = rule.fly_lift <= 0;
   lane.id.push_back(id);
   lane.beyond.push_back(0);
   newest_ = &lane;
@@ -150,6 +145,10 @@ void ParticleTable::set_newest_motion(double speed, double direction_degrees) {
   unit_vector(direction_degrees, dx, dy);
   newest_->hspeed.back() = speed * dx;
   newest_->vspeed.back() = speed * dy;
+  const ParticleRule& rule = *newest_->rule;
+  if (rule.fly_lift > 0 && -newest_->vspeed.back() < rule.fly_lift) {
+    newest_->fade_at.back() = newest_->launched.back() + rule.puff_fade_delay;
+  }
 }
 
 void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>& faded) {

@@ -32,8 +32,9 @@ struct ParticleRule {
   // share of the sideways speed not kept goes to it. None for plain paper.
   double breeze = 0;
   // Most of a burst can be a puff that melts away by the popper's mouth, soon after the launch:
-  // every piece but this share of them begins to fade puff_fade_delay frames after its launch.
-  double flying_share = 1;
+  // only the pieces thrown upward at least this fast (pixels per frame) fly on; the others begin
+  // to fade puff_fade_delay frames after their launch. None: every piece flies on.
+  double fly_lift = 0;
   int puff_fade_delay = 0;
   // Pieces differ: each one's fastest fall lies this share above or below the kind's, so that a
   // burst spreads out as it comes down.
@@ -63,6 +64,7 @@ struct Particle {
   double alpha = 1;
   double fastest_fall = 0;  // this piece's own
   Frame fade_at = 0;        // the frame in which fading begins
+  Frame launched = 0;       // the frame its fade timer was armed in
   const ParticleRule* rule = nullptr;
   int id = 0;
 
@@ -80,8 +82,6 @@ struct ParticleLook {
 };
 ParticleLook look_of(const Particle& piece, Frame now);
 
-// Frames from a piece's launch until it begins to fade: the kind's, or its puff's.
-int fade_delay_of(const ParticleRule& rule, int id);
 
 // A piece taken out of the table in this frame, for the trace.
 struct ParticleRemoval {
@@ -95,7 +95,8 @@ class ParticleTable {
  public:
   // A new piece at x, y, at rest; its fade timer counts down from frame now + 1 on.
   void add(const ParticleRule& rule, int id, double x, double y, Frame now);
-  // Sets the newest piece's velocity: speed (pixels per frame), direction (degrees).
+  // Sets the newest piece's velocity: speed (pixels per frame), direction (degrees); with a
+  // puff, also whether it flies on.
   void set_newest_motion(double speed, double direction_degrees);
 
   // Lowers the opacity of the pieces fading in frame now; those faded out leave the table and
@@ -128,7 +129,7 @@ class ParticleTable {
   struct Lane {
     const ParticleRule* rule = nullptr;
     std::vector<double> x, y, hspeed, vspeed, alpha, fastest_fall;
-    std::vector<Frame> fade_at;
+    std::vector<Frame> fade_at, launched;
     std::vector<int> id;
     std::vector<double> beyond;        // scratch for move
     std::vector<std::size_t> leaving;  // scratch for move

@@ -31,8 +31,8 @@ constexpr ParticleRule paper() {
 }
 
 // Streamers: light, so the popper's bang throws them high, and a breeze carries them off to the
-// right across the screen. Most of a burst is a puff that melts away by the popper's mouth; a
-// few in every burst fly on, and shrink away in the air long before they could come down.
+// right across the screen. Most of a burst is a puff that melts away by the popper's mouth; the
+// pieces thrown high fly on, and shrink away in the air long before they could come down.
 constexpr ParticleRule streamer() {
   ParticleRule rule = paper();
   rule.name = "blood2";
@@ -41,11 +41,11 @@ constexpr ParticleRule streamer() {
   rule.gravity = 0.12;
   rule.sideways_kept = 0.97;
   rule.breeze = 7;
-  rule.fastest_fall = 1.1;
+  rule.fastest_fall = 0.7;
   rule.fall_spread = 0.45;
-  rule.flying_share = 0.2;
+  rule.fly_lift = 6;
   rule.puff_fade_delay = 2;
-  rule.fade_delay = 190;
+  rule.fade_delay = 170;
   rule.fade_step = 0.08;
   rule.melts = true;
   rule.swing = 9;
@@ -63,7 +63,7 @@ constexpr ParticleRule star() {
   rule.size = 22;
   rule.gravity = 0.1;
   rule.breeze = 6;
-  rule.fastest_fall = 1.4;
+  rule.fastest_fall = 0.9;
   rule.swing = 0;
   rule.swing_frames = 0;
   rule.flutter_frames = 0;
@@ -90,14 +90,15 @@ struct EmitterSpot {
 // ride the breeze across the screen. Each spot is its popper's mouth, clear of every button.
 // Title: the corner below the store icons, the left edge under the grown-ups' button and
 // between it and the store icons.
-constexpr std::array<EmitterSpot, 3> kTitleEmitters{{{0, 30, 712}, {1, 40, 430}, {2, 40, 250}}};
+constexpr std::array<EmitterSpot, 3> kTitleEmitters{{{0, 30, 712}, {1, 40, 320}, {2, 40, 460}}};
 // Main menu: the corner below the bottom row, the left edge between the rows and beside the
 // bottom row.
 constexpr std::array<EmitterSpot, 3> kMainMenuEmitters{
     {{0, 30, 735}, {1, 40, 360}, {2, 40, 560}}};
-// Category menu: the corner below the buttons, the left edge above them and beside the first.
+// Category menu: the corner below the buttons, the left edge at the first one's top and beside
+// it.
 constexpr std::array<EmitterSpot, 3> kCategoryMenuEmitters{
-    {{0, 40, 700}, {1, 40, 190}, {2, 40, 470}}};
+    {{0, 40, 700}, {1, 40, 250}, {2, 40, 420}}};
 
 }  // namespace
 
