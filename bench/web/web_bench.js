@@ -403,7 +403,8 @@ async function screenChanges(browser, site, deviceName, rate, dwell) {
   await sampleHeap();
   const result = await page.evaluate(() => {
     window.benchStop = true;
-    return { frames: window.benchFrames, wasm: window.kenaliStats.wasmBytes, pictures: window.kenaliStats.mostPictureBytes };
+    return { frames: window.benchFrames, wasm: window.kenaliStats.wasmBytes, pictures: window.kenaliStats.mostPictureBytes,
+             sounds: window.kenaliStats.mostSoundBytes || 0 };
   });
   await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await context.close();
@@ -415,7 +416,7 @@ async function screenChanges(browser, site, deviceName, rate, dwell) {
   console.log(`| ${deviceName} ${device.width}x${device.height} x${device.deviceScaleFactor}, CPU /${rate} | ` +
               `${times.length} | ${ms(quantile(times, 0.5))} | ${ms(times[times.length - 1])} | ` +
               `${times.filter((x) => x <= 100).length} | ${(100 * within).toFixed(2)} % | ${ms(quantile(frames, 0.99))} | ` +
-              `${ms(frames[frames.length - 1] || 0)} | ${mb(mostHeap)} | ${mb(result.wasm)} | ${mb(result.pictures)} |`);
+              `${ms(frames[frames.length - 1] || 0)} | ${mb(mostHeap)} | ${mb(result.wasm)} | ${mb(result.pictures)} | ${mb(result.sounds)} |`);
   changeLines.push(`${deviceName}, CPU /${rate}: ${changes.map((c) => `${c.to} ${c.ms.toFixed(0)}`).join(', ')} ms`);
 }
 
@@ -442,8 +443,8 @@ const changeLines = [];
       const changeRates = (args['change-rates'] || '4').split(',').map(Number);
       const dwell = Number(args.dwell || 3);
       console.log(`--- screen changes, ${dwell} s on each screen (tap or Back to the new screen's first frame painted)`);
-      console.log('| device, CPU | changes | median | worst | within 100 ms | frames within 34 ms | frames 99 % | worst frame | JS heap, most | wasm memory | picture textures, most |');
-      console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
+      console.log('| device, CPU | changes | median | worst | within 100 ms | frames within 34 ms | frames 99 % | worst frame | JS heap, most | wasm memory | picture textures, most | decoded sounds, most |');
+      console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
       const served = await serve(args.site, { gzip: true });
       for (const rate of changeRates) {
         for (const name of (args.devices || 'phone,tablet').split(',')) await screenChanges(browser, served, name, rate, dwell);

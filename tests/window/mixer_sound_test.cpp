@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "platform/headless/family_voice.h"
+#include "platform/headless/wav_file.h"
 #include "vorbis_tone.h"
 
 namespace kenali::sdl {
@@ -146,16 +149,86 @@ TEST_F(MixerSoundTest, ASoundTheDeviceRefusesHasNotStarted) {
   }
 }
 
-TEST_F(MixerSoundTest, PreparingFreesWhatTheNextScreenDoesNotNeed) {
-  sound_->prepare({"half", "tenth"});
-  EXPECT_EQ(sound_->loaded_count(), 2u);
-  sound_->prepare({"tenth"});
-  EXPECT_EQ(sound_->loaded_count(), 1u);
+TEST_F(MixerSoundTest, PreparingKeepsTheScreensOwnAndFreesTheLeastRecentlyUsedBeyondTheBudget) {
+  for (const char* name : {"a", "b", "c"}) write_vorbis_tone(folder_ / (std::string(name) + ".ogg"), 11025);
+  sound_->prepare({"a"});
+  const std::size_t one = sound_->bytes();
+  EXPECT_EQ(one, 11025u * 2) << "22,050 Hz mono 16-bit, as recorded";
+  sound_->set_budget(2 * one + one / 2);
+  sound_->prepare({"b"});
+  EXPECT_EQ(sound_->loaded_count(), 2u) << "the screen left is kept while there is room";
+  sound_->prepare({"c"});
+  EXPECT_FALSE(sound_->is_loaded(Language::indonesian, "a")) << "the least recently used goes";
+  EXPECT_EQ(sound_->bytes(), 2 * one);
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("b"));
+  sound_->prepare({"a"});
+  EXPECT_TRUE(sound_->is_loaded(Language::indonesian, "b")) << "a sound still playing is kept";
+  EXPECT_FALSE(sound_->is_loaded(Language::indonesian, "c"));
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  sound_->prepare({"a", "b", "c"});
+  EXPECT_EQ(sound_->bytes(), 3 * one) << "a screen's own sounds are kept even beyond the budget";
+}
+
+TEST_F(MixerSoundTest, GettingReadyAheadDecodesWhatWouldPlayQuietlyAndOnlyOnce) {
+  using Got = SoundStore::Got;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(sound_->get_ready("half"), Got::decoded);
+  EXPECT_EQ(sound_->get_ready("half"), Got::ready);
+  EXPECT_EQ(sound_->get_ready("not_yet"), Got::absent);
+  EXPECT_EQ(sound_->get_ready("cut"), Got::absent);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing said ahead of the screen";
+  EXPECT_EQ(sound_->loaded_count(), 1u) << "nor remembered as broken";
+  write_vorbis_tone(folder_ / "not_yet.ogg", 2205);  // its file arrives later
+  EXPECT_EQ(sound_->get_ready("not_yet"), Got::decoded);
+  const std::size_t bytes = sound_->bytes();
+  sound_->prepare({"half", "not_yet"});
+  EXPECT_EQ(sound_->bytes(), bytes) << "the screen finds them decoded";
+
+  // With the family's recording of a line, that is what gets ready, and what plays.
+  const std::filesystem::path family_folder = folder_ / "family";
+  std::filesystem::create_directories(family_folder / "id");
+  const std::vector<std::uint8_t> wav =
+      headless::wav_bytes({22050, std::vector<std::int16_t>(22050, 1000)});  // 1 s: 30 frames
+  std::ofstream(family_folder / "id" / "tenth.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  headless::FamilyVoice family(family_folder, [](std::string_view) { return 5.0; });
+  sound_.reset();
+  std::string error;
+  sound_ = MixerSound::open(folder_, {}, error, {}, kWindowBufferSamples, &family);
+  ASSERT_TRUE(sound_) << error;
+  EXPECT_EQ(sound_->get_ready("tenth"), Got::decoded);
+  EXPECT_EQ(sound_->bytes(), 22050u * 2) << "the family's second, not the built-in tenth";
   sound_->advance_to(1);
   ASSERT_TRUE(sound_->start("tenth"));
-  sound_->prepare({"half"});
-  EXPECT_EQ(sound_->loaded_count(), 2u) << "a sound still playing is kept";
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(sound_->bytes(), 22050u * 2) << "nothing more decoded to play it";
+  EXPECT_TRUE(frames(2, 30).back().empty());
+  EXPECT_EQ(frames(31, 31).back(), std::vector<std::string>{"tenth"});
+}
+
+TEST_F(MixerSoundTest, ASoundAheadNeverFreesOnePlayingTheScreensOwnOrOneWantedMore) {
+  using Got = SoundStore::Got;
+  for (const char* name : {"a", "b", "c", "d"}) write_vorbis_tone(folder_ / (std::string(name) + ".ogg"), 11025);
+  sound_->prepare({"a"});
+  sound_->set_budget(2 * sound_->bytes());
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("b"));  // 15 frames
+  sound_->keep_ahead({"c", "d"});
+  EXPECT_EQ(sound_->get_ready("c"), Got::no_room);
+  EXPECT_TRUE(sound_->is_loaded(Language::indonesian, "a"));
+  EXPECT_TRUE(sound_->is_loaded(Language::indonesian, "b"));
+  EXPECT_FALSE(sound_->is_loaded(Language::indonesian, "c"));
+  frames(2, 16);
+  ASSERT_FALSE(sound_->is_playing("b"));
+  Mix_HaltChannel(-1);  // the device, in real time, has played it out too
+  EXPECT_EQ(sound_->get_ready("c"), Got::decoded) << "b has ended";
+  EXPECT_FALSE(sound_->is_loaded(Language::indonesian, "b"));
+  EXPECT_EQ(sound_->get_ready("d"), Got::no_room) << "c is wanted ahead too, and likelier";
+  sound_->keep_ahead({"d"});
+  EXPECT_EQ(sound_->get_ready("d"), Got::decoded);
+  EXPECT_TRUE(sound_->is_loaded(Language::indonesian, "a"));
+  EXPECT_FALSE(sound_->is_loaded(Language::indonesian, "c"));
+  EXPECT_LE(sound_->bytes(), 2 * 11025u * 2);
 }
 
 TEST_F(MixerSoundTest, AfterASwitchTheSameAssetPlaysTheOtherLanguagesRecording) {

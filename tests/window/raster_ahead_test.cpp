@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/screen_table.h"
+#include "content/catalogue.h"
 #include "platform/sdl/draw_list.h"
 #include "runner/window/ahead_plan.h"
 #include "runner/window/screen_pictures.h"
@@ -303,6 +304,17 @@ TEST(AheadPlan, WantsTheScreensATapLeadsToThenTheOneBackLeadsTo) {
     }
   }
   EXPECT_EQ(names_of(plan.wanted()), expected);
+  // And the sounds those screens get ready: the names (the explore screen's, then the
+  // presentation's again), then the quiz's feedback and questions; the main menu says nothing.
+  const content::Category& music = *content::find_category("musik");
+  std::vector<std::string> sounds;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const content::Item& item : music.items) sounds.emplace_back(item.key);
+  }
+  sounds.emplace_back(content::kRightSound);
+  sounds.emplace_back(content::kWrongSound);
+  for (const content::Item& item : music.items) sounds.emplace_back(item.question_sound);
+  EXPECT_EQ(plan.wanted_sounds(), sounds);
   const auto biola = std::find(expected.begin(), expected.end(), "items/biola");
   EXPECT_NE(biola, expected.end());
   EXPECT_GT(std::find(expected.begin(), expected.end(), "ui/bg_main"), biola);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kenali::sdl {
@@ -30,8 +31,15 @@ std::unique_ptr<MixerSound> MixerSound::open(std::filesystem::path sounds_folder
   }
   Mix_AllocateChannels(kFirstChannels);
   if (!play) play = [](Mix_Chunk* chunk) { return Mix_PlayChannel(-1, chunk, 0); };
-  return std::unique_ptr<MixerSound>(
+  auto sound = std::unique_ptr<MixerSound>(
       new MixerSound(std::move(sounds_folder), std::move(failing), std::move(play), family));
+  int rate = kRate;
+  Uint16 format = AUDIO_S16SYS;
+  int channels = 1;
+  Mix_QuerySpec(&rate, &format, &channels);
+  sound->set_budget(static_cast<std::size_t>(kSoundSecondsKept * rate * channels *
+                                             (SDL_AUDIO_BITSIZE(format) / 8)));
+  return sound;
 }
 
 MixerSound::MixerSound(std::filesystem::path sounds_folder,
@@ -50,7 +58,7 @@ MixerSound::MixerSound(std::filesystem::path sounds_folder,
 
 MixerSound::~MixerSound() {
   Mix_HaltChannel(-1);
-  for (auto& [asset, loaded] : chunks_) Mix_FreeChunk(loaded.chunk);
+  for (auto& [file, loaded] : chunks_) Mix_FreeChunk(loaded.chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -60,22 +68,53 @@ std::filesystem::path MixerSound::built_in_file(Language language, std::string_v
          (std::string(asset) + std::string(headless::kRecordingExtension));
 }
 
-const MixerSound::Loaded& MixerSound::load(Language language, std::string_view asset) {
-  // The family's recording, checked by the same reader as in the headless mode; the mixer
-  // gets it from memory, converted to the device's format.
-  if (const headless::Recording* recording = family_ ? family_->find(language, asset) : nullptr) {
-    const std::filesystem::path file = family_->file_of(language, asset);
-    if (auto found = chunks_.find(file); found != chunks_.end()) return found->second;
-    Loaded loaded{std::string(asset)};
-    const std::vector<std::uint8_t> bytes = headless::wav_bytes(*recording);
-    loaded.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    loaded.frames = headless::frames_of(*recording);
-    if (loaded.chunk) return chunks_.emplace(file, loaded).first->second;
+MixerSound::Loaded MixerSound::decode_family(Language language, std::string_view asset,
+                                              bool quiet) {
+  // Checked by the same reader as in the headless mode; the mixer gets it from memory,
+  // converted to the device's format.
+  Loaded loaded{std::string(asset)};
+  const headless::Recording* recording = family_ ? family_->find(language, asset) : nullptr;
+  if (!recording) return loaded;
+  const std::vector<std::uint8_t> bytes = headless::wav_bytes(*recording);
+  loaded.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  loaded.frames = headless::frames_of(*recording);
+  if (!loaded.chunk && !quiet) {
     std::fprintf(stderr, "kenali: cannot load the family's recording '%s' (%s)\n",
-                 file.string().c_str(), Mix_GetError());
+                 family_->file_of(language, asset).string().c_str(), Mix_GetError());
+  }
+  return loaded;
+}
+
+const MixerSound::Loaded& MixerSound::keep(const std::filesystem::path& file, Loaded loaded) {
+  loaded.used = ++uses_;
+  if (loaded.chunk) bytes_ += loaded.chunk->alen;
+  return chunks_.insert_or_assign(file, std::move(loaded)).first->second;
+}
+
+void MixerSound::forget(std::map<std::filesystem::path, Loaded>::iterator found) {
+  // Freeing a chunk halts the channels playing it.
+  if (Mix_Chunk* chunk = found->second.chunk) {
+    bytes_ -= chunk->alen;
+    Mix_FreeChunk(chunk);
+  }
+  chunks_.erase(found);
+}
+
+const MixerSound::Loaded& MixerSound::load(Language language, std::string_view asset) {
+  if (family_ && family_->find(language, asset)) {
+    const std::filesystem::path file = family_->file_of(language, asset);
+    if (auto found = chunks_.find(file); found != chunks_.end()) {
+      found->second.used = ++uses_;
+      return found->second;
+    }
+    Loaded loaded = decode_family(language, asset, false);
+    if (loaded.chunk) return keep(file, std::move(loaded));
   }
   const std::filesystem::path file = built_in_file(language, asset);
-  if (auto found = chunks_.find(file); found != chunks_.end()) return found->second;
+  if (auto found = chunks_.find(file); found != chunks_.end()) {
+    found->second.used = ++uses_;
+    return found->second;
+  }
   Loaded loaded{std::string(asset)};
   const auto frames = headless::recording_frames(file);
   std::string problem;
@@ -90,7 +129,16 @@ const MixerSound::Loaded& MixerSound::load(Language language, std::string_view a
     std::fprintf(stderr, "kenali: cannot load sound '%s' (%s)\n", std::string(asset).c_str(),
                  problem.c_str());
   }
-  return chunks_.emplace(file, loaded).first->second;
+  // Unplayable sounds stay known as such, so each is reported once.
+  return keep(file, std::move(loaded));
+}
+
+bool MixerSound::is_loaded(Language language, std::string_view asset) const {
+  for (const auto& file : {built_in_file(language, asset),
+                           family_ ? family_->file_of(language, asset) : std::filesystem::path()}) {
+    if (auto found = chunks_.find(file); found != chunks_.end() && found->second.chunk) return true;
+  }
+  return false;
 }
 
 bool MixerSound::start(std::string_view asset) {
@@ -132,33 +180,87 @@ void MixerSound::set_language(Language language) {
 void MixerSound::reload(Language language, std::string_view asset) {
   clock_.reload(language, asset);
   if (!family_) return;
-  // Freeing a chunk halts the channels playing it: the old take stops, as a new one comes.
+  // The old take stops, as a new one comes.
   for (const auto& file : {family_->file_of(language, asset), built_in_file(language, asset)}) {
-    if (auto found = chunks_.find(file); found != chunks_.end()) {
-      Mix_FreeChunk(found->second.chunk);
-      chunks_.erase(found);
-    }
+    if (auto found = chunks_.find(file); found != chunks_.end()) forget(found);
   }
   family_->forget(language, asset);
 }
 
-void MixerSound::prepare(const std::vector<std::string_view>& assets) {
-  std::set<std::filesystem::path> needed;
-  for (std::string_view asset : assets) {
-    needed.insert(built_in_file(language_, asset));
-    if (family_) needed.insert(family_->file_of(language_, asset));
+bool MixerSound::kept_now(const std::filesystem::path& file, const Loaded& loaded,
+                          bool for_ahead) {
+  return screens_own_.contains(file) || (for_ahead && wanted_ahead_.contains(file)) ||
+         clock_.is_playing(loaded.asset) || on_the_device(loaded.chunk);
+}
+
+bool MixerSound::make_room(std::size_t room, bool all_or_nothing) {
+  std::vector<std::map<std::filesystem::path, Loaded>::iterator> free_first;
+  std::size_t freeable = 0;
+  for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+    // Unplayable sounds hold nothing, and stay known as such, so each is reported once.
+    if (!it->second.chunk || kept_now(it->first, it->second, all_or_nothing)) continue;
+    free_first.push_back(it);
+    freeable += it->second.chunk->alen;
   }
-  std::erase_if(chunks_, [&](auto& item) {
-    // Unplayable sounds stay known as such, so each is reported once.
-    Mix_Chunk* chunk = item.second.chunk;
-    if (!chunk || needed.contains(item.first) || is_playing(item.second.asset) ||
-        on_the_device(chunk)) {
-      return false;
-    }
-    Mix_FreeChunk(chunk);
-    return true;
-  });
+  if (all_or_nothing && bytes_ + room > budget_ + freeable) return false;
+  std::sort(free_first.begin(), free_first.end(),
+            [](const auto& a, const auto& b) { return a->second.used < b->second.used; });
+  for (auto it : free_first) {
+    if (bytes_ + room <= budget_) break;
+    forget(it);
+  }
+  return bytes_ + room <= budget_;
+}
+
+void MixerSound::prepare(const std::vector<std::string_view>& assets) {
+  screens_own_.clear();
+  for (std::string_view asset : assets) {
+    screens_own_.insert(built_in_file(language_, asset));
+    if (family_) screens_own_.insert(family_->file_of(language_, asset));
+  }
   for (std::string_view asset : assets) load(language_, asset);
+  make_room(0, false);
+}
+
+void MixerSound::keep_ahead(const std::vector<std::string>& assets) {
+  wanted_ahead_.clear();
+  for (const std::string& asset : assets) {
+    wanted_ahead_.insert(built_in_file(language_, asset));
+    if (family_) wanted_ahead_.insert(family_->file_of(language_, asset));
+  }
+}
+
+SoundStore::Got MixerSound::get_ready(std::string_view asset) {
+  // What would play: the family's recording wins where it can be played.
+  std::filesystem::path file;
+  Loaded loaded;
+  if (family_ && family_->find(language_, asset)) {
+    file = family_->file_of(language_, asset);
+    if (auto found = chunks_.find(file); found != chunks_.end()) {
+      found->second.used = ++uses_;
+      return Got::ready;
+    }
+    loaded = decode_family(language_, asset, true);
+  }
+  if (!loaded.chunk) {
+    file = built_in_file(language_, asset);
+    if (auto found = chunks_.find(file); found != chunks_.end()) {
+      found->second.used = ++uses_;
+      return found->second.chunk ? Got::ready : Got::absent;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return Got::absent;
+    const auto frames = headless::recording_frames(file);
+    if (!frames) return Got::absent;
+    loaded = {std::string(asset), Mix_LoadWAV(file.string().c_str()), *frames};
+    if (!loaded.chunk) return Got::absent;
+  }
+  if (!make_room(loaded.chunk->alen, true)) {
+    Mix_FreeChunk(loaded.chunk);
+    return Got::no_room;
+  }
+  keep(file, std::move(loaded));
+  return Got::decoded;
 }
 
 }  // namespace kenali::sdl

@@ -18,12 +18,21 @@
 
 #include "core/services.h"
 #include "platform/headless/timed_sound.h"
+#include "platform/sdl/sound_ahead.h"
 
 namespace kenali::sdl {
 
 inline constexpr int kWindowBufferSamples = 256;  // about 12 ms, so a tap is heard at once
 
-class MixerSound final : public SoundService {
+// The decoded sounds kept, in seconds of sound at the device's format. A category menu's
+// neighbours need the most: its twelve names and its quiz's twelve questions with benar and
+// salah, 32 to 41 s in Indonesian, at most 33 s in English; the menu itself says nothing, and a
+// mode screen's neighbours (its menu) nothing more. 60 s keeps all of them with the sounds
+// still playing, and some of the screens left before. At 22,050 Hz mono 16-bit that is
+// 2.5 MiB.
+inline constexpr double kSoundSecondsKept = 60;
+
+class MixerSound final : public SoundService, public SoundStore {
  public:
   // Puts a chunk on a free channel: the channel, or -1 when the device refuses it.
   using PlayChannel = std::function<int(Mix_Chunk* chunk)>;
@@ -48,22 +57,44 @@ class MixerSound final : public SoundService {
   std::vector<std::string> take_finished() override { return clock_.take_finished(); }
   void set_language(Language language) override;
   void reload(Language language, std::string_view asset) override;
-  // Loads the coming screen's sounds and frees the others that the device is not playing.
+  // Loads the coming screen's sounds, which are kept while it is shown, and frees the least
+  // recently used of the others, but those playing, while more than the budget is held.
   void prepare(const std::vector<std::string_view>& assets) override;
 
+  void keep_ahead(const std::vector<std::string>& assets) override;
+  // Quiet: a sound that cannot be decoded is reported when a screen gets it ready.
+  Got get_ready(std::string_view asset) override;
+
+  // The bytes of decoded sound held, and the most to hold (kSoundSecondsKept unless set); the
+  // screen's own sounds and those playing are kept even beyond it.
+  std::size_t bytes() const override { return bytes_; }
+  void set_budget(std::size_t bytes) { budget_ = bytes; }
   std::size_t loaded_count() const { return chunks_.size(); }
+  bool is_loaded(Language language, std::string_view asset) const;
 
  private:
   struct Loaded {
     std::string asset;
     Mix_Chunk* chunk = nullptr;  // null: it cannot be played
     int frames = 0;
+    std::uint64_t used = 0;  // the count of uses when it was last used
   };
 
   MixerSound(std::filesystem::path sounds_folder, std::set<std::string, std::less<>> failing,
              PlayChannel play, headless::FamilyVoice* family);
   std::filesystem::path built_in_file(Language language, std::string_view asset) const;
+  // The file that plays for that line: the family's recording where there is a usable one.
+  std::filesystem::path file_that_plays(Language language, std::string_view asset);
   const Loaded& load(Language language, std::string_view asset);
+  // Decodes the family's recording of that line; null chunk when there is none or it fails.
+  Loaded decode_family(Language language, std::string_view asset, bool quiet);
+  const Loaded& keep(const std::filesystem::path& file, Loaded loaded);
+  void forget(std::map<std::filesystem::path, Loaded>::iterator found);
+  // Frees the least recently used until room more bytes fit the budget, never one playing or
+  // the screen's own, nor, for a sound got ready ahead, one wanted ahead. For a sound ahead
+  // (all_or_nothing) nothing is freed unless that makes the room; false then.
+  bool make_room(std::size_t room, bool all_or_nothing);
+  bool kept_now(const std::filesystem::path& file, const Loaded& loaded, bool for_ahead);
   bool on_the_device(const Mix_Chunk* chunk) const;
 
   std::filesystem::path folder_;
@@ -71,6 +102,11 @@ class MixerSound final : public SoundService {
   headless::FamilyVoice* family_;  // the family's recordings, played in place of the built-in
   Language language_ = Language::indonesian;
   std::map<std::filesystem::path, Loaded> chunks_;  // by file, built-in or the family's
+  std::set<std::filesystem::path> screens_own_;     // the files of the last prepare
+  std::set<std::filesystem::path> wanted_ahead_;
+  std::size_t bytes_ = 0;
+  std::size_t budget_ = 0;
+  std::uint64_t uses_ = 0;
   headless::TimedSound clock_;
 };
 

@@ -151,7 +151,7 @@ void step(void* data) {
     game.pacing.frame_ran(from_refresh, 1000.0 / kFramesPerSecond);
   }
   record_step(emscripten_get_now() - start, game.loop->world().frame(), game.loop->world().screen(),
-              game.loop->picture_bytes());
+              game.loop->picture_bytes(), game.loop->sound_bytes());
   game.back_key->on_title_screen(game.loop->world().screen() == app::kFirstScreen);
   if (!going) end_game(game);
 }

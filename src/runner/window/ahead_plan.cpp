@@ -18,6 +18,7 @@ bool AheadPlan::follow(std::string_view screen, Language language,
   letterbox_ = letterbox;
   to_learn_ = app::screens_next_to(screen_);
   wanted_.clear();
+  wanted_sounds_.clear();
   return true;
 }
 
@@ -27,6 +28,8 @@ bool AheadPlan::learn_one() {
     const sdl::TextureSize size = sdl::texture_size(picture, letterbox_);
     wanted_.push_back({picture.name, size.width, size.height});
   }
+  const auto& sounds = pictures_.sounds_of(to_learn_.front(), language_);
+  wanted_sounds_.insert(wanted_sounds_.end(), sounds.begin(), sounds.end());
   to_learn_.erase(to_learn_.begin());
   return true;
 }

@@ -1,6 +1,6 @@
 // What to make ahead while a screen is shown: the pictures of the screens one tap or one Back
-// away, the likeliest first, at the window's sizes; learnt one screen at a time, since learning
-// one means building it.
+// away, the likeliest first, at the window's sizes, and the sounds those screens get ready;
+// learnt one screen at a time, since learning one means building it.
 #pragma once
 
 #include <string>
@@ -26,6 +26,8 @@ class AheadPlan {
   bool learnt() const { return to_learn_.empty(); }
   // The pictures learnt so far, the likeliest first, with repeats.
   const std::vector<sdl::PictureSize>& wanted() const { return wanted_; }
+  // Their sounds, in the same order, with repeats.
+  const std::vector<std::string>& wanted_sounds() const { return wanted_sounds_; }
 
  private:
   ScreenPictures pictures_;
@@ -35,6 +37,7 @@ class AheadPlan {
   bool started_ = false;
   std::vector<std::string_view> to_learn_;
   std::vector<sdl::PictureSize> wanted_;
+  std::vector<std::string> wanted_sounds_;
 };
 
 }  // namespace kenali::window

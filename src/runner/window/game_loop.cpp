@@ -42,11 +42,16 @@ GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addre
       clock_(ticks_per_second_, SDL_GetPerformanceCounter(), kFramesPerSecond, kMostCatchUpFrames),
       plan_({options.store_base, options.parental_lock.value_or(false), seed}),
       ahead_(pictures_, [] { return SDL_GetPerformanceCounter(); }),
+      sound_store_(dynamic_cast<SoundStore*>(&sound)),
       ahead_slice_(static_cast<std::uint64_t>(kAheadSeconds * ticks_per_second_)) {
   std::stable_sort(shots_.begin(), shots_.end(),
                    [](const auto& a, const auto& b) { return a.frame < b.frame; });
   pictures_.set_budget(picture_budget(size_.pixel_width, size_.pixel_height));
   pictures_.adopt(std::move(first_pictures));
+  if (sound_store_) {
+    sounds_ahead_ =
+        std::make_unique<SoundAhead>(*sound_store_, [] { return SDL_GetPerformanceCounter(); });
+  }
 }
 
 bool GameLoop::step() {
@@ -86,10 +91,11 @@ void GameLoop::work_ahead(std::uint64_t call_began) {
   const bool anew = plan_.follow(world.screen(), world.language(),
                                  Letterbox(size_.pixel_width, size_.pixel_height));
   if (anew) pictures_.set_budget(picture_budget(size_.pixel_width, size_.pixel_height));
-  // One more screen's pictures learnt in each call, until all are.
+  // One more screen's pictures and sounds learnt in each call, until all are.
   if (plan_.learn_one() || anew) {
     ahead_.plan(plan_.wanted());
-  } else if (ahead_.idle()) {
+    if (sounds_ahead_) sounds_ahead_->plan(plan_.wanted_sounds());
+  } else if (ahead_.idle() && (!sounds_ahead_ || sounds_ahead_->idle())) {
     return;
   }
   const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -103,6 +109,13 @@ void GameLoop::work_ahead(std::uint64_t call_began) {
     const std::uint64_t until = clock_.until_next(now);
     if (until <= keep_clear) return;
     budget = std::min(budget, until - keep_clear);
+  }
+  // Sounds first: a few whole decodes, then bands of pictures in what is left.
+  if (sounds_ahead_ && !sounds_ahead_->idle()) {
+    sounds_ahead_->run(budget);
+    const std::uint64_t used = SDL_GetPerformanceCounter() - now;
+    if (used >= budget) return;
+    budget -= used;
   }
   ahead_.run(budget);
 }

@@ -1,12 +1,13 @@
 // The game's frame loop, shared by the window and the browser: 30 game frames a second against
 // the real clock, input gathered between frames and delivered into the next one, and a frame
-// painted only when it differs from the one on screen, and between frames, the pictures of the
-// screens a tap or Back can lead to made ahead. Each front end calls step() in its own way: the
+// painted only when it differs from the one on screen, and between frames, the pictures and
+// sounds of the screens a tap or Back can lead to made ahead. Each front end calls step() in its own way: the
 // window sleeps between calls, the browser calls it once per animation frame.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/raster_ahead.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/sound_ahead.h"
 #include "platform/sdl/window_input.h"
 #include "runner/options.h"
 #include "runner/script.h"
@@ -33,7 +35,7 @@ namespace kenali::window {
 
 // After a stall, this many frames are run at once to catch up; later ones are dropped.
 inline constexpr int kMostCatchUpFrames = 5;
-// The longest a call spends, its frames and the pictures made ahead together, in seconds, when
+// The longest a call spends, its frames and the work ahead together, in seconds, when
 // the next frame is not due sooner: a window's frame takes a few milliseconds of the 33, so this
 // leaves it room to spare.
 inline constexpr double kAheadSeconds = 0.012;
@@ -72,6 +74,8 @@ class GameLoop {
   const World& world() const { return session_.world(); }
   // The bytes of picture textures held.
   std::size_t picture_bytes() const { return pictures_.bytes(); }
+  // The bytes of decoded sounds held.
+  std::size_t sound_bytes() const { return sound_store_ ? sound_store_->bytes() : 0; }
 
  private:
   // What is on the screen now, to tell whether a new frame would look any different.
@@ -112,6 +116,8 @@ class GameLoop {
   sdl::FrameClock clock_;
   AheadPlan plan_;
   sdl::RasterAhead ahead_;
+  sdl::SoundStore* sound_store_;                   // null: the sound service decodes nothing
+  std::unique_ptr<sdl::SoundAhead> sounds_ahead_;  // null with it
   std::uint64_t ahead_slice_;
   bool paced_by_caller_ = false;
 };
