@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/driver_choice.h"
 #include "platform/sdl/painter.h"
 
 namespace kenali::sdl {
@@ -15,6 +16,24 @@ std::vector<DrawCommand> still_of(const DrawList& frame) {
     if (command.pieces.empty()) still.push_back(command);
   }
   return still;
+}
+
+// The format whose copy to the window is a plain copy of memory: the software renderer paints
+// into the window's own pixels (of another format than its first texture format, most often
+// without alpha, which would make every copy a pixel-by-pixel conversion); a graphics device
+// takes its own first format.
+Uint32 copy_format(SDL_Renderer* renderer) {
+  if (is_software_renderer(renderer)) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 format =
+        window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    if (format != SDL_PIXELFORMAT_UNKNOWN) return format;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0) {
+    return info.texture_formats[0];
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
 }
 
 }  // namespace
@@ -30,6 +49,7 @@ void Backdrop::drop() {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   still_.clear();
+  sprites_.drop();
 }
 
 bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame) {
@@ -40,12 +60,8 @@ bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const Draw
   if (texture_ && width == width_ && height == height_ && still == still_) return true;
   if (!texture_ || width != width_ || height != height_) {
     drop();
-    // In the renderer's own first format, so that the copy is a plain copy of memory.
-    SDL_RendererInfo info{};
-    const Uint32 format = SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0
-                              ? info.texture_formats[0]
-                              : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-    texture_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    texture_ = SDL_CreateTexture(renderer, copy_format(renderer), SDL_TEXTUREACCESS_TARGET,
+                                 width, height);
     if (!texture_) return false;
     width_ = width;
     height_ = height;

@@ -9,6 +9,7 @@
 
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/picture_cache.h"
+#include "platform/sdl/piece_sprites.h"
 
 namespace kenali::sdl {
 
@@ -25,14 +26,17 @@ class Backdrop {
   // frame is painted picture by picture).
   bool update(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame);
   SDL_Texture* texture() const { return texture_; }
-  // Lets the texture go; it is made again when next needed.
+  // Lets the texture and the sprites go; they are made again when next needed.
   void drop();
+  // The pieces' sprites, kept as long as the backdrop.
+  PieceSprites& sprites() { return sprites_; }
 
  private:
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   std::vector<DrawCommand> still_;
+  PieceSprites sprites_;
 };
 
 }  // namespace kenali::sdl

@@ -10,7 +10,7 @@
 namespace kenali::sdl {
 namespace {
 
-constexpr int kTile = 32;
+constexpr int kTile = 16;
 // Past this share of the window, one full repaint is cheaper than many pieces.
 constexpr double kMostPartial = 0.5;
 
@@ -50,8 +50,12 @@ class TileGrid {
   Damage damage() const {
     Damage result;
     long long area = 0;
+    // Rectangles whose bottom is the top of the row being read: a run lying exactly under one
+    // of them joins it.
+    std::vector<std::size_t> open, still_open;
     for (int row = 0; row < rows_; ++row) {
-      std::vector<SDL_Rect> this_row;
+      still_open.clear();
+      std::size_t next_open = 0;
       for (int column = 0; column < columns_;) {
         if (!marked_[static_cast<std::size_t>(row * columns_ + column)]) {
           ++column;
@@ -61,22 +65,22 @@ class TileGrid {
         while (end < columns_ && marked_[static_cast<std::size_t>(row * columns_ + end)]) ++end;
         const int x = column * kTile;
         const int y = row * kTile;
-        this_row.push_back(
-            {x, y, std::min(width_, end * kTile) - x, std::min(height_, y + kTile) - y});
+        const SDL_Rect run{x, y, std::min(width_, end * kTile) - x,
+                           std::min(height_, y + kTile) - y};
+        area += static_cast<long long>(run.w) * run.h;
+        // Both lists run from left to right, so the search goes on where it stopped.
+        while (next_open < open.size() && result.parts[open[next_open]].x < run.x) ++next_open;
+        if (next_open < open.size() && result.parts[open[next_open]].x == run.x &&
+            result.parts[open[next_open]].w == run.w) {
+          result.parts[open[next_open]].h += run.h;
+          still_open.push_back(open[next_open]);
+        } else {
+          still_open.push_back(result.parts.size());
+          result.parts.push_back(run);
+        }
         column = end;
       }
-      // A run lying exactly under one of the row above joins it.
-      for (SDL_Rect& run : this_row) {
-        area += static_cast<long long>(run.w) * run.h;
-        for (SDL_Rect& part : result.parts) {
-          if (part.x == run.x && part.w == run.w && part.y + part.h == run.y) {
-            part.h += run.h;
-            run.w = 0;
-            break;
-          }
-        }
-        if (run.w > 0) result.parts.push_back(run);
-      }
+      std::swap(open, still_open);
     }
     if (area > kMostPartial * width_ * height_) {
       result.everything = true;
@@ -140,11 +144,13 @@ Damage damage_between(const std::vector<DrawCommand>& before_all,
   std::vector<const DrawCommand*> batches_before, batches_after;
   pictures_only(before_all, before, batches_before);
   pictures_only(after_all, after, batches_after);
+  bool batches_inside = true;
   for (const DrawCommand* batch : batches_after) {
     const auto same = std::find_if(batches_before.begin(), batches_before.end(),
                                    [&](const DrawCommand* b) { return *b == *batch; });
     if (same != batches_before.end()) {
       batches_before.erase(same);
+      batches_inside = false;
       continue;
     }
     for (const DrawnPiece& piece : batch->pieces) grid.mark(piece.where);
@@ -177,7 +183,9 @@ Damage damage_between(const std::vector<DrawCommand>& before_all,
   for (std::size_t i = 0; i < matched.size(); ++i) {
     if (!in_order[i]) grid.mark(matched[i]->where);
   }
-  return grid.damage();
+  Damage damage = grid.damage();
+  damage.batches_inside = batches_inside;
+  return damage;
 }
 
 }  // namespace kenali::sdl

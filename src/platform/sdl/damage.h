@@ -15,6 +15,9 @@ namespace kenali::sdl {
 struct Damage {
   bool everything = false;
   std::vector<SDL_Rect> parts;  // window pixels, when not everything; empty: nothing changed
+  // Every batch of pieces in the new frame changed, so each of its pieces lies inside the parts
+  // and can be painted unclipped by them.
+  bool batches_inside = false;
 };
 
 // Pictures are compared by value; a picture that stays, in the same drawing order, costs

@@ -2,9 +2,11 @@
 // everything, bars included.
 #include "platform/sdl/painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/picture.h"
+#include "platform/sdl/driver_choice.h"
 #include "platform/sdl/house_banner.h"
 
 namespace kenali::sdl {
@@ -21,8 +23,8 @@ bool overlaps(const SDL_FRect& a, const SDL_Rect& b) {
 }
 
 // All the pieces of a batch that reach into area, as one list of triangles on one texture.
-void paint_pieces(SDL_Renderer* renderer, const Texture& picture, const DrawCommand& command,
-                  const SDL_Rect& area) {
+void paint_pieces_as_triangles(SDL_Renderer* renderer, const Texture& picture,
+                               const DrawCommand& command, const SDL_Rect& area) {
   std::vector<SDL_Vertex> corners;
   std::vector<int> triangles;
   corners.reserve(command.pieces.size() * 4);
@@ -47,10 +49,51 @@ void paint_pieces(SDL_Renderer* renderer, const Texture& picture, const DrawComm
                      triangles.data(), static_cast<int>(triangles.size()));
 }
 
+constexpr int kOpacitySteps = 16;
+
+// The same pieces as unscaled copies of their sprites, on whole pixels.
+void paint_pieces_as_sprites(SDL_Renderer* renderer, const Texture& picture,
+                             const DrawCommand& command, const SDL_Rect& area,
+                             PieceSprites& sprites) {
+  std::vector<std::pair<SDL_Texture*, SDL_Rect>> copies;
+  copies.reserve(command.pieces.size());
+  // Sprites are made first, all at once: making one paints into it, which sets the clip aside.
+  sprites.use(command.picture, command.texture_width, command.texture_height);
+  const int width = command.texture_width;
+  for (const DrawnPiece& piece : command.pieces) {
+    if (!overlaps(piece.where, area)) continue;
+    // Opacity in steps of a sixteenth, made into the sprite: SDL copies a picture of its own
+    // opacity with its fast blender, but one at a lowered opacity pixel by pixel.
+    const int steps = (piece.alpha * kOpacitySteps + 127) / 255;
+    if (steps == 0) continue;
+    const SDL_Color tint{piece.tint.r, piece.tint.g, piece.tint.b,
+                         static_cast<Uint8>(steps * 255 / kOpacitySteps)};
+    const SDL_FRect& w = piece.where;
+    const int height = std::max(1, static_cast<int>(std::lround(w.h)));
+    SDL_Texture* sprite = sprites.sprite(renderer, picture.texture, tint, height, piece.flipped);
+    if (!sprite) continue;
+    const int left = static_cast<int>(std::lround(w.x + w.w / 2 - width / 2.0));
+    const int top = static_cast<int>(std::lround(w.y + w.h / 2 - height / 2.0));
+    copies.push_back({sprite, {left, top, width, height}});
+  }
+  SDL_RenderSetClipRect(renderer, &area);
+  for (const auto& [sprite, where] : copies) SDL_RenderCopy(renderer, sprite, nullptr, &where);
+}
+
+void paint_pieces(SDL_Renderer* renderer, const Texture& picture, const DrawCommand& command,
+                  const SDL_Rect& area, PieceSprites* sprites) {
+  if (sprites) {
+    paint_pieces_as_sprites(renderer, picture, command, area, *sprites);
+  } else {
+    paint_pieces_as_triangles(renderer, picture, command, area);
+  }
+}
+
 enum class Layer { all, still, pieces };
 
 void paint_pictures(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
-                    const SDL_Rect& area, bool stand_ins, Layer layer = Layer::all) {
+                    const SDL_Rect& area, bool stand_ins, Layer layer = Layer::all,
+                    PieceSprites* sprites = nullptr) {
   SDL_RenderSetClipRect(renderer, &area);
   for (const DrawCommand& command : frame.commands()) {
     if (!overlaps(command.where, area)) continue;
@@ -60,7 +103,7 @@ void paint_pictures(SDL_Renderer* renderer, PictureCache& pictures, const DrawLi
         pictures.get(command.picture, command.texture_width, command.texture_height, stand_ins);
     if (!picture.texture) continue;
     if (!command.pieces.empty()) {
-      paint_pieces(renderer, picture, command, area);
+      paint_pieces(renderer, picture, command, area, sprites);
       continue;
     }
     const bool blend = !picture.opaque || command.alpha < 255;
@@ -111,6 +154,12 @@ SDL_Texture* backdrop_for(SDL_Renderer* renderer, PictureCache& pictures, const 
   return backdrop->update(renderer, pictures, frame) ? backdrop->texture() : nullptr;
 }
 
+// The software renderer paints pieces from sprites; a graphics device draws each batch in one
+// call as triangles.
+PieceSprites* sprites_for(SDL_Renderer* renderer, Backdrop* backdrop) {
+  return backdrop && is_software_renderer(renderer) ? &backdrop->sprites() : nullptr;
+}
+
 }  // namespace
 
 void paint_still(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame) {
@@ -141,7 +190,8 @@ void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
     int w = 0, h = 0;
     SDL_QueryTexture(still, nullptr, nullptr, &w, &h);
     copy_backdrop(renderer, still, {0, 0, w, h});
-    paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces);
+    paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces,
+                   sprites_for(renderer, backdrop));
   } else {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -152,26 +202,39 @@ void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
 }
 
 void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
-                 const std::optional<SDL_FRect>& banner, const std::vector<SDL_Rect>& parts,
+                 const std::optional<SDL_FRect>& banner, const Damage& damage,
                  Backdrop* backdrop) {
   prepare_pictures(pictures, frame, banner);
   SDL_Texture* still = backdrop_for(renderer, pictures, frame, backdrop);
   const SDL_Rect canvas = canvas_rect(frame.letterbox());
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  for (const SDL_Rect& part : parts) {
+  // Every piece lies inside the parts: the backdrop goes under all of them first, then each
+  // piece is painted once, whichever parts it spans.
+  const bool pieces_at_once = still && damage.batches_inside;
+  for (const SDL_Rect& part : damage.parts) {
     SDL_Rect area;
     if (SDL_IntersectRect(&part, &canvas, &area)) {
       if (still) {
         copy_backdrop(renderer, still, area);
-        paint_pictures(renderer, pictures, frame, area, false, Layer::pieces);
+        if (!pieces_at_once) {
+          paint_pictures(renderer, pictures, frame, area, false, Layer::pieces,
+                         sprites_for(renderer, backdrop));
+        }
       } else {
         // Cleared first: a screen without a background would otherwise keep old pictures.
         SDL_RenderFillRect(renderer, &area);
         paint_pictures(renderer, pictures, frame, area, false);
       }
     }
-    if (banner && overlaps(*banner, part)) {
+  }
+  if (pieces_at_once) {
+    paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces,
+                   sprites_for(renderer, backdrop));
+  }
+  if (banner) {
+    for (const SDL_Rect& part : damage.parts) {
+      if (!overlaps(*banner, part)) continue;
       SDL_RenderSetClipRect(renderer, &part);
       paint_banner(renderer, pictures, *banner);
       SDL_RenderSetClipRect(renderer, nullptr);

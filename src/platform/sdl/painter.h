@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/backdrop.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/picture_cache.h"
 
@@ -23,9 +24,9 @@ void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
 std::vector<PictureSize> keep_pictures(PictureCache& pictures, const DrawList& frame,
                                        const std::optional<SDL_FRect>& banner);
 
-// Paints only these parts of frame, over the previous frame still held by the renderer.
+// Paints only the damaged parts of frame, over the previous frame still held by the renderer.
 void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
-                 const std::optional<SDL_FRect>& banner, const std::vector<SDL_Rect>& parts,
+                 const std::optional<SDL_FRect>& banner, const Damage& damage,
                  Backdrop* backdrop = nullptr);
 
 // Paints the still pictures of frame (all but its pieces) over the whole canvas.

@@ -221,7 +221,7 @@ void GameLoop::paint(bool always, const std::string* screenshot) {
   } else {
     // The window still holds the last frame: only what changed is painted and shown.
     if (!damage.parts.empty()) {
-      paint_parts(renderer, pictures_, frame, banner, damage.parts, &backdrop_);
+      paint_parts(renderer, pictures_, frame, banner, damage, &backdrop_);
       window_.present_parts(damage.parts);
     }
     if (screenshot) saver_.take(renderer, *screenshot);
