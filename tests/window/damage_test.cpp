@@ -110,10 +110,36 @@ TEST(Damage, ABatchDamagesOnlyItsPiecesBoxes) {
     for (const DrawnPiece& piece : frame.pieces) EXPECT_TRUE(covered(damage, piece.where));
   }
   EXPECT_LT(area(damage), 20000) << "not the batch's bounds";
+  EXPECT_TRUE(damage.batches_inside);
+  DrawCommand still = batch({{600, 400, 20, 20}});
+  still.picture = "star";
+  EXPECT_FALSE(damage_between({kBackground, before, still}, {kBackground, after, still}, 1280, 800)
+                   .batches_inside)
+      << "a batch that stayed is not inside the parts";
   DrawCommand recoloured = before;
   recoloured.pieces[0].tint = {0, 0, 255, 255};
   EXPECT_TRUE(covered(damage_between({kBackground, before}, {kBackground, recoloured}, 1280, 800),
                       before.pieces[0].where));
+}
+
+// Scattered pieces give parts that cover each piece and never overlap, however their tiles join.
+TEST(Damage, PartsOfManyPiecesCoverThemOnceEach) {
+  DrawCommand before = picture("confetti", 0, 0);
+  for (int i = 0; i < 60; ++i) {
+    const float x = static_cast<float>((i * 197) % 1240);
+    const float y = static_cast<float>((i * 113) % 380);
+    before.pieces.push_back({{x, y, 22, 22}, 255, false, {255, 255, 255, 255}});
+  }
+  DrawCommand after = before;
+  for (DrawnPiece& piece : after.pieces) piece.where.y += 3.5f;
+  const Damage damage = damage_between({kBackground, before}, {kBackground, after}, 1280, 800);
+  ASSERT_FALSE(damage.everything);
+  for (const DrawnPiece& piece : after.pieces) EXPECT_TRUE(covered(damage, piece.where));
+  for (std::size_t i = 0; i < damage.parts.size(); ++i) {
+    for (std::size_t j = i + 1; j < damage.parts.size(); ++j) {
+      EXPECT_FALSE(SDL_HasIntersection(&damage.parts[i], &damage.parts[j])) << i << " and " << j;
+    }
+  }
 }
 
 TEST(Damage, AScreenChangeRepaintsEverything) {
