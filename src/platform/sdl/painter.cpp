@@ -59,7 +59,6 @@ void paint_pieces_as_sprites(SDL_Renderer* renderer, const Texture& picture,
   copies.reserve(command.pieces.size());
   // Sprites are made first, all at once: making one paints into it, which sets the clip aside.
   sprites.use(command.picture, command.texture_width, command.texture_height);
-  const int width = command.texture_width;
   for (const DrawnPiece& piece : command.pieces) {
     if (!overlaps(piece.where, area)) continue;
     // Opacity in steps of a sixteenth, made into the sprite: SDL copies a picture of its own
@@ -69,8 +68,10 @@ void paint_pieces_as_sprites(SDL_Renderer* renderer, const Texture& picture,
     const SDL_Color tint{piece.tint.r, piece.tint.g, piece.tint.b,
                          static_cast<Uint8>(steps * 255 / kOpacitySteps)};
     const SDL_FRect& w = piece.where;
+    const int width = std::max(1, static_cast<int>(std::lround(w.w)));
     const int height = std::max(1, static_cast<int>(std::lround(w.h)));
-    SDL_Texture* sprite = sprites.sprite(renderer, picture.texture, tint, height, piece.flipped);
+    SDL_Texture* sprite =
+        sprites.sprite(renderer, picture.texture, tint, width, height, piece.flipped);
     if (!sprite) continue;
     const int left = static_cast<int>(std::lround(w.x + w.w / 2 - width / 2.0));
     const int top = static_cast<int>(std::lround(w.y + w.h / 2 - height / 2.0));

@@ -9,11 +9,12 @@ namespace {
 // this many, they are all made again as needed, which keeps a long session bounded.
 constexpr std::size_t kMostSprites = 8192;
 
-std::uint64_t key_of(SDL_Color tint, int height, bool flipped) {
+std::uint64_t key_of(SDL_Color tint, int width, int height, bool flipped) {
   return (static_cast<std::uint64_t>(tint.r) << 16 | static_cast<std::uint64_t>(tint.g) << 8 |
           tint.b) |
-         static_cast<std::uint64_t>(tint.a) << 24 | static_cast<std::uint64_t>(height) << 32 |
-         static_cast<std::uint64_t>(flipped) << 56;
+         static_cast<std::uint64_t>(tint.a) << 24 |
+         static_cast<std::uint64_t>(height & 0xFFF) << 32 |
+         static_cast<std::uint64_t>(width & 0xFFF) << 44 | static_cast<std::uint64_t>(flipped) << 56;
 }
 
 SDL_Texture* make_sprite(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Color tint, int width,
@@ -59,16 +60,15 @@ void PieceSprites::drop() {
 void PieceSprites::use(const std::string& picture, int width, int height) {
   if (count_ > kMostSprites) drop();
   chosen_ = &by_picture_[picture + '@' + std::to_string(width) + 'x' + std::to_string(height)];
-  width_ = width;
 }
 
 SDL_Texture* PieceSprites::sprite(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Color tint,
-                                  int height, bool flipped) {
-  if (!chosen_ || width_ < 1 || height < 1) return nullptr;
-  const std::uint64_t key = key_of(tint, height, flipped);
+                                  int width, int height, bool flipped) {
+  if (!chosen_ || width < 1 || height < 1 || width > 0xFFF || height > 0xFFF) return nullptr;
+  const std::uint64_t key = key_of(tint, width, height, flipped);
   const auto found = chosen_->find(key);
   if (found != chosen_->end()) return found->second;
-  SDL_Texture* made = make_sprite(renderer, picture, tint, width_, height, flipped);
+  SDL_Texture* made = make_sprite(renderer, picture, tint, width, height, flipped);
   if (made) {
     chosen_->emplace(key, made);
     ++count_;

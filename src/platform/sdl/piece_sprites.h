@@ -1,7 +1,7 @@
-// Confetti for the software renderer: each piece's picture made once per tint and height as a
-// small texture of its own, so that a piece is an unscaled copy. SDL's software renderer copies
-// unscaled textures with its fast blitters, while a scaled or tinted piece goes through its
-// pixel-by-pixel triangle filler.
+// Confetti for the software renderer: each piece's picture made once as a small texture of its
+// own (per tint, size and opacity step), so that a piece is an unscaled copy. SDL's software
+// renderer copies unscaled textures with its fast blitters, while a scaled or tinted piece goes
+// through its pixel-by-pixel triangle filler.
 #pragma once
 
 #include <SDL.h>
@@ -22,10 +22,10 @@ class PieceSprites {
   // Chooses the picture whose sprites the next calls of sprite give: its name and the size its
   // texture was made at.
   void use(const std::string& picture, int width, int height);
-  // picture (the texture of the picture chosen by use) tinted (tint.a: its opacity), at height
-  // pixels (and the chosen width), upside down when flipped; null when the renderer cannot.
-  SDL_Texture* sprite(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Color tint, int height,
-                      bool flipped);
+  // picture (the texture of the picture chosen by use) tinted (tint.a: its opacity), at width x
+  // height pixels, upside down when flipped; null when the renderer cannot make it.
+  SDL_Texture* sprite(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Color tint, int width,
+                      int height, bool flipped);
   // Lets every sprite go.
   void drop();
 
@@ -33,7 +33,6 @@ class PieceSprites {
   using Sprites = std::unordered_map<std::uint64_t, SDL_Texture*>;
   std::unordered_map<std::string, Sprites> by_picture_;
   Sprites* chosen_ = nullptr;
-  int width_ = 0;
   std::size_t count_ = 0;
 };
 
