@@ -157,12 +157,14 @@ TEST(Particles, LiveCountStaysBoundedOnEveryScreenWithEmitters) {
     game.world.go_to(screen);
     game.run(1);
     ASSERT_EQ(game.world.screen(), screen);
-    std::size_t most = 0;
+    std::size_t most = 0, most_held = 0;
     for (int i = 0; i < 3000; ++i) {
       game.run(1);
       most = std::max(most, game.world.particles().live());
+      most_held = std::max(most_held, game.world.particles().held());
     }
     EXPECT_LT(most, 1200u) << screen;
+    EXPECT_LT(most_held, 2400u) << screen << ": the gaps of pieces gone are closed";
     EXPECT_GT(most, 303u) << screen << ": three emitters burst 101 each";
   }
 }

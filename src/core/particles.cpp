@@ -154,20 +154,32 @@ void ParticleTable::set_newest_motion(double speed, double direction_degrees) {
 void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>& faded) {
   const std::size_t from = faded.size();
   for (Lane& lane : lanes_) {
-    // Launched in order with one delay, a lane's pieces begin to fade in order too; with a
-    // puff, the flying pieces fade later than the puff launched after them.
-    for (std::size_t i = lane.first; i < lane.id.size(); ++i) {
-      if (now < lane.fade_at[i]) {
-        if (lane.fade_in_order) break;
-        continue;
-      }
-      if (lane.gone(i)) continue;
-      lane.alpha[i] -= lane.rule->fade_step;
+    const ParticleRule& rule = *lane.rule;
+    const std::size_t before = faded.size();
+    const std::size_t count = lane.id.size();
+    const auto step = [&](std::size_t i) {
+      if (lane.gone(i) || now < lane.fade_at[i]) return;
+      lane.alpha[i] -= rule.fade_step;
       if (lane.alpha[i] <= 0) {
         faded.push_back({lane.rule, lane.id[i], lane.x[i], lane.y[i]});
         lane.take_out(i);
       }
+    };
+    // Launched in order, a lane's pieces reach the kind's delay in order too: those at the front.
+    std::size_t i = lane.first;
+    for (; i < count && lane.launched[i] + rule.fade_delay <= now; ++i) step(i);
+    if (!lane.fade_in_order) {
+      // Behind them only puffs fade, and only those launched in the frames a puff takes to
+      // melt: the older ones have all gone.
+      const Frame melt = static_cast<Frame>(std::ceil(1 / rule.fade_step)) + 1;
+      const auto newest_gone = lane.launched.begin() + static_cast<std::ptrdiff_t>(i);
+      i = static_cast<std::size_t>(
+          std::lower_bound(newest_gone, lane.launched.end(), now - rule.puff_fade_delay - melt) -
+          lane.launched.begin());
+      for (; i < count && lane.launched[i] + rule.puff_fade_delay <= now; ++i) step(i);
     }
+    // A kind whose pieces melt in the air may lose none off the screen: its gaps close here.
+    if (faded.size() > before) lane.close_gaps();
   }
   by_launch(faded, from);
 }
@@ -260,6 +272,12 @@ void ParticleTable::clear() {
 std::size_t ParticleTable::live() const {
   std::size_t count = 0;
   for (const Lane& lane : lanes_) count += lane.id.size() - lane.first - lane.removed;
+  return count;
+}
+
+std::size_t ParticleTable::held() const {
+  std::size_t count = 0;
+  for (const Lane& lane : lanes_) count += lane.id.size();
   return count;
 }
 

@@ -108,6 +108,8 @@ class ParticleTable {
 
   void clear();
   std::size_t live() const;
+  // The places the table holds, gaps of pieces gone included.
+  std::size_t held() const;
   // The live pieces in launch order.
   std::vector<Particle> pieces() const;
   // Each kind's live pieces in launch order, kind after kind in the order kinds first came.
