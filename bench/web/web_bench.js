@@ -11,6 +11,7 @@
 //                               [--mbps 1.6] [--latency 150]          (the network part)
 //                               [--rates 1,6] [--screens title,explore]   (the frame-time runs)
 //                               [--change-rates 4] [--dwell 3] [--devices phone,tablet]
+//                               [--compositing software|gpu]
 'use strict';
 const os = require('os');
 const path = require('path');
@@ -422,10 +423,17 @@ async function screenChanges(browser, site, deviceName, rate, dwell) {
 
 const changeLines = [];
 
+// Headless chromium composites in software by default: it reads a WebGL canvas back into memory
+// at every paint, on the page's main thread, which a phone's GPU compositing does not. With
+// --compositing gpu the compositor runs on SwiftShader's GPU, as on a device.
+const gpuCompositing = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-gpu-compositing',
+                        '--enable-gpu-rasterization', '--ignore-gpu-blocklist'];
+
 (async () => {
-  const browser = await launch();
+  const browser = await launch({ more: args.compositing === 'gpu' ? gpuCompositing : [] });
   const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
-  console.log(`${await browser.version()}, ${os.cpus().length} cores, load average ${load()}`);
+  console.log(`${await browser.version()}, ${os.cpus().length} cores, load average ${load()}, ` +
+              `${args.compositing === 'gpu' ? 'GPU' : 'software'} compositing`);
   try {
     if (parts.has('startup')) {
       const site = await serve(args.site, { gzip: true });
