@@ -10,6 +10,8 @@
 //                               [--parts startup,transfer,frames,changes,network]
 //                               [--mbps 1.6] [--latency 150]          (the network part)
 //                               [--rates 1,6] [--screens title,explore]   (the frame-time runs)
+//                               [--bare DIR]   (a bare SDL2 page, bench/bare_sdl.cpp built for the
+//                                               browser: its frame times beside the game's)
 //                               [--change-rates 4] [--dwell 3] [--devices phone,tablet]
 //                               [--compositing software|gpu]
 'use strict';
@@ -465,13 +467,16 @@ const gpuCompositing = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-g
     console.log('| screen | measure | count | within 34 ms | median | 99 % | worst | game speed |');
     console.log('|---|---|---:|---:|---:|---:|---:|---:|');
     const served = await serve(args.site, { gzip: true });
+    const bare = args.bare ? await serve(args.bare, { gzip: true }) : null;
     const rates = (args.rates || '1,6').split(',').map(Number);
-    const screens = new Set((args.screens || 'title,explore').split(','));
+    const screens = new Set((args.screens || 'title,explore,bare').split(','));
     for (const rate of rates) {
       if (screens.has('title')) await frameTimes(browser, served, 'title', null, rate);
       if (screens.has('explore')) await frameTimes(browser, served, 'music explore', exploreScript(seconds), rate);
+      if (bare && screens.has('bare')) await frameTimes(browser, bare, 'bare SDL2 page', null, rate);
     }
     await served.stop();
+    if (bare) await bare.stop();
     for (const line of histograms) console.log(line);
     console.log(`load average at the end ${load()}`);
   } finally {
