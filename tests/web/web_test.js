@@ -132,8 +132,12 @@ async function traceCases(browser, site) {
 // its canvas then shows frame F.
 const photoScript = ['2 tap start_button', '20 tap category_button:musik', '40 tap mode_button:otomatis',
                      '100 back', '110 tap mode_button:tebak'].join('\n') + '\n';
-const photos = [[1, 'title'], [12, 'main_menu'], [30, 'music_menu'], [70, 'music_presentation'],
-                [125, 'music_quiz']];
+// The limit is the mean channel difference allowed. On the menus a burst of confetti is in the
+// air, drawn as one list of triangles in the page's WebGL and as ready-made sprites (sizes and
+// opacities in steps) by the software renderer of the headless photograph: its pieces differ by
+// a few pixels each, the rest of the picture not at all.
+const photos = [[1, 'title', 0.5], [12, 'main_menu', 1.0], [30, 'music_menu', 1.0],
+                [70, 'music_presentation', 0.5], [125, 'music_quiz', 0.5]];
 
 function pngCheck(...words) {
   try {
@@ -151,7 +155,7 @@ async function screenshotCases(browser, site) {
   execFileSync(args.kenali, ['--headless', '--seed', '7', '--frames', String(last), '--script', scriptFile, ...shots]);
   const context = await browser.createBrowserContext();
   try {
-    for (const [frame, name] of photos) {
+    for (const [frame, name, limit] of photos) {
       const title = `screenshot ${name} (frame ${frame})`;
       const pageFile = path.join(args.out, `${name}.page.png`);
       const headlessFile = path.join(args.out, `${name}.headless.png`);
@@ -162,7 +166,7 @@ async function screenshotCases(browser, site) {
         await page.close();
         const size = pngCheck('size', pageFile);
         const busy = pngCheck('busy', pageFile);
-        const alike = pngCheck('alike', pageFile, headlessFile, '0.5');
+        const alike = pngCheck('alike', pageFile, headlessFile, String(limit));
         if (size.out !== '1280x800') fail(title, `the page's picture is ${size.out}, not 1280x800`);
         else if (!busy.ok) fail(title, `the page's picture is blank (${busy.out})`);
         else if (!alike.ok) fail(title, `the page differs from the headless photograph: ${alike.out}`);
