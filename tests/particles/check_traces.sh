@@ -6,16 +6,13 @@ set -euo pipefail
 kenali=$1
 update=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../script_run.sh
+. "$here/../script_run.sh"
 failed=0
 for script in "$here"/*.script; do
   name=$(basename "$script" .script)
-  frames=$(sed -n 's/^# frames: *\([0-9]*\).*/\1/p' "$script")
-  seed=$(sed -n 's/^# seed: *\([0-9]*\).*/\1/p' "$script")
-  extra=$(sed -n 's/^# options: *//p' "$script")
   trace=$(mktemp)
-  # shellcheck disable=SC2086
-  "$kenali" --headless --seed "$seed" --frames "$frames" $extra --script "$script" \
-    --trace - > "$trace"
+  run_script "$kenali" "$script" > "$trace"
   actual=$(sha256sum < "$trace" | cut -d' ' -f1)
   if [ "$update" = "--update" ]; then
     echo "$actual" > "$here/$name.sha256"

@@ -6,15 +6,12 @@ set -euo pipefail
 kenali=$1
 update=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../script_run.sh
+. "$here/../script_run.sh"
 failed=0
 for script in "$here"/*.script; do
   name=$(basename "$script" .script)
-  frames=$(sed -n 's/^# frames: *\([0-9]*\).*/\1/p' "$script")
-  seed=$(sed -n 's/^# seed: *\([0-9]*\).*/\1/p' "$script")
-  extra=$(sed -n 's/^# options: *//p' "$script")
-  # shellcheck disable=SC2086
-  actual=$("$kenali" --headless --seed "${seed:-1}" --frames "${frames:-1000}" $extra \
-             --script "$script" --trace - | grep -v -e '"event":"create"' -e '"event":"destroy"')
+  actual=$(run_script "$kenali" "$script" | grep -v -e '"event":"create"' -e '"event":"destroy"')
   if [ "$update" = "--update" ]; then
     printf '%s\n' "$actual" > "$here/$name.trace"
     echo "updated $name"
