@@ -6,7 +6,7 @@
 #include "runner/json_trace.h"
 #include "runner/options.h"
 #include "runner/script.h"
-#include "runner/user_message.h"
+#include "core/user_message.h"
 
 namespace kenali::runner {
 namespace {

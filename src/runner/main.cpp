@@ -6,13 +6,13 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/headless/standard_error.h"
 #include "runner/asset_folder.h"
 #include "runner/headless/headless_run.h"
 #include "runner/json_trace.h"
 #include "runner/options.h"
 #include "runner/script.h"
 #include "runner/settings_file.h"
-#include "runner/user_message.h"
 #include "runner/voice_folder.h"
 #include "runner/window/offscreen_photographer.h"
 #include "runner/window/window_game.h"
@@ -23,12 +23,7 @@ constexpr const char* kVersion = "1.0.0";
 
 const char* environment(std::string_view name) { return std::getenv(std::string(name).c_str()); }
 
-// One line on standard error.
-void say(const std::string& message) {
-  std::string line = kenali::runner::user_message_line(message);
-  line.push_back('\n');
-  std::fputs(line.c_str(), stderr);
-}
+void say(const std::string& message) { kenali::headless::put_user_message(message); }
 
 std::uint64_t seed_from_clock() {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^

@@ -133,6 +133,9 @@ run 0 "" --headless --frames 10 --script "$work/late.script"
 run 2 "cannot write" --headless --frames 5 --trace "$work"
 run 2 "^kenali: --frames" --headless --frames $'12\n\e[2J'
 run 2 "^kenali: unknown option" --headless "--$(head -c 100000 /dev/zero | tr '\0' x)"
+# A screenshot that cannot be written is named in one line, its control characters shown as '?'.
+run 1 "^kenali: --screenshot: cannot write '.*/none/a?b?\[2J.png'" --headless --frames 3 \
+  --screenshot "2:$work/none/a"$'\n'"b"$'\e'"[2J.png"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "all headless fault checks passed"

@@ -1,6 +1,8 @@
 #include "platform/headless/family_recorder.h"
 
-#include <cstdio>
+#include <string>
+
+#include "platform/headless/standard_error.h"
 
 namespace kenali::headless {
 
@@ -67,8 +69,7 @@ FamilyRecorder::State FamilyRecorder::finish(bool stopped_itself) {
   const std::filesystem::path file = family_.file_of(take.language, take.asset);
   const std::string problem = keep_(file, wav_bytes(last_.recording));
   if (!problem.empty()) {
-    std::fprintf(stderr, "kenali: cannot keep the recording '%s' (%s)\n", file.string().c_str(),
-                 problem.c_str());
+    put_user_message("cannot keep the recording '" + file.string() + "' (" + problem + ")");
     return State::failed;
   }
   family_.forget(take.language, take.asset);
@@ -96,8 +97,8 @@ void FamilyRecorder::forget(Language language, std::string_view asset) {
   std::error_code error;
   if (std::filesystem::remove(file, error) && changed_) changed_();
   if (error) {
-    std::fprintf(stderr, "kenali: cannot remove the recording '%s' (%s)\n", file.string().c_str(),
-                 error.message().c_str());
+    put_user_message("cannot remove the recording '" + file.string() + "' (" + error.message() +
+                     ")");
   }
   family_.forget(language, asset);
 }

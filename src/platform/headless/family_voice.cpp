@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/picture.h"
+#include "platform/headless/standard_error.h"
 
 namespace kenali::headless {
 
@@ -36,10 +37,8 @@ const Recording* FamilyVoice::find(Language language, std::string_view asset) {
       recording.reset();
     }
     if (!recording) {
-      std::fprintf(stderr,
-                   "kenali: the family's recording '%s' is not used (%s); the built-in voice "
-                   "says the line\n",
-                   file.string().c_str(), problem.c_str());
+      put_user_message("the family's recording '" + file.string() + "' is not used (" + problem +
+                       "); the built-in voice says the line");
     }
   }
   const auto& kept = known_.emplace(file, std::move(recording)).first->second;

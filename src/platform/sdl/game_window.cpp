@@ -3,9 +3,10 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/headless/standard_error.h"
 #include "platform/sdl/driver_choice.h"
 
 namespace kenali::sdl {
@@ -40,9 +41,8 @@ void set_icon(SDL_Window* window, const std::filesystem::path& assets) {
 #endif
 
 std::unique_ptr<GameWindow> no_window() {
-  std::fprintf(stderr,
-               "kenali: cannot open a window (%s). To run without a display use --headless.\n",
-               SDL_GetError());
+  headless::put_user_message(std::string("cannot open a window (") + SDL_GetError() +
+                             "). To run without a display use --headless.");
   return nullptr;
 }
 

@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+
+#include "platform/headless/standard_error.h"
 
 namespace kenali::sdl {
 namespace {
@@ -79,8 +81,9 @@ MixerSound::Loaded MixerSound::decode_family(Language language, std::string_view
   loaded.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   loaded.frames = headless::frames_of(*recording);
   if (!loaded.chunk && !quiet) {
-    std::fprintf(stderr, "kenali: cannot load the family's recording '%s' (%s)\n",
-                 family_->file_of(language, asset).string().c_str(), Mix_GetError());
+    headless::put_user_message("cannot load the family's recording '" +
+                               family_->file_of(language, asset).string() + "' (" +
+                               Mix_GetError() + ")");
   }
   return loaded;
 }
@@ -126,8 +129,7 @@ const MixerSound::Loaded& MixerSound::load(Language language, std::string_view a
     loaded.frames = *frames;
   }
   if (!loaded.chunk) {
-    std::fprintf(stderr, "kenali: cannot load sound '%s' (%s)\n", std::string(asset).c_str(),
-                 problem.c_str());
+    headless::put_user_message("cannot load sound '" + std::string(asset) + "' (" + problem + ")");
   }
   // Unplayable sounds stay known as such, so each is reported once.
   return keep(file, std::move(loaded));
@@ -153,8 +155,8 @@ bool MixerSound::start(std::string_view asset) {
   }
   if (channel < 0) {
     // Nobody hears it, so it has not started: nothing may wait for it or count on it.
-    std::fprintf(stderr, "kenali: cannot play sound '%s' (%s)\n", std::string(asset).c_str(),
-                 Mix_GetError());
+    headless::put_user_message("cannot play sound '" + std::string(asset) + "' (" +
+                               Mix_GetError() + ")");
     return false;
   }
   return clock_.start(asset);

@@ -3,9 +3,9 @@
 #include "platform/sdl/picture_cache.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/picture.h"
+#include "platform/headless/standard_error.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -63,8 +63,7 @@ Texture PictureCache::make_texture(Raster& raster) {
     const bool there = std::filesystem::exists(folder_ / (name + ".svg"), ignored);
     if (there) broken_.insert(name);
     if (said_.insert(name).second) {
-      std::fprintf(stderr, "kenali: cannot load picture '%s' (%s)\n", name.c_str(),
-                   raster.error.c_str());
+      headless::put_user_message("cannot load picture '" + name + "' (" + raster.error + ")");
     }
     return {};
   }

@@ -3,8 +3,10 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <memory>
+#include <string>
+
+#include "platform/headless/standard_error.h"
 
 namespace kenali::sdl {
 
@@ -14,8 +16,8 @@ bool save_png(SDL_Surface* surface, const std::string& file) {
                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
   const bool saved = rgb && IMG_SavePNG(rgb, file.c_str()) == 0;
   if (!saved) {
-    std::fprintf(stderr, "kenali: --screenshot: cannot write '%s' (%s)\n", file.c_str(),
-                 SDL_GetError());
+    headless::put_user_message("--screenshot: cannot write '" + file + "' (" + SDL_GetError() +
+                               ")");
   }
   if (rgb != surface) SDL_FreeSurface(rgb);
   return saved;
@@ -28,8 +30,8 @@ void ScreenshotSaver::take(SDL_Renderer* renderer, const std::string& file) {
   SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
   if (!copy || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, copy->pixels,
                                     copy->pitch) != 0) {
-    std::fprintf(stderr, "kenali: --screenshot: cannot read the window for '%s' (%s)\n",
-                 file.c_str(), SDL_GetError());
+    headless::put_user_message("--screenshot: cannot read the window for '" + file + "' (" +
+                               SDL_GetError() + ")");
     SDL_FreeSurface(copy);
     ok_ = false;
     return;

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_microphone.h"
 
-#include <cstdio>
-
+#include "platform/headless/standard_error.h"
 #include "platform/headless/voice_take.h"
 
 namespace kenali::sdl {
@@ -9,7 +8,7 @@ namespace kenali::sdl {
 bool SdlMicrophone::open() {
   close();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "kenali: no microphone (%s)\n", SDL_GetError());
+    headless::put_user_message(std::string("no microphone (") + SDL_GetError() + ")");
     return false;
   }
   SDL_AudioSpec want{};
@@ -21,7 +20,7 @@ bool SdlMicrophone::open() {
   // The device's own rate is taken as it is; the take is brought to the game's rate after.
   device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "kenali: no microphone (%s)\n", SDL_GetError());
+    headless::put_user_message(std::string("no microphone (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

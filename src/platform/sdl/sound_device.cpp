@@ -1,8 +1,7 @@
 // Falls back to the headless service rather than failing: a game without sound is still a game.
 #include "platform/sdl/sound_device.h"
 
-#include <cstdio>
-
+#include "platform/headless/standard_error.h"
 #include "platform/headless/timed_sound.h"
 #include "platform/sdl/mixer_sound.h"
 #include "platform/sdl/quiet_alsa.h"
@@ -20,7 +19,7 @@ std::unique_ptr<SoundService> open_sound(const std::filesystem::path& assets,
     device = MixerSound::open(folder, failing, error, {}, buffer_samples, family);
   }
   if (device) return device;
-  std::fprintf(stderr, "kenali: no sound device (%s); playing silently\n", error.c_str());
+  headless::put_user_message("no sound device (" + error + "); playing silently");
   auto silent = std::make_unique<headless::TimedSound>(
       headless::voiced_recordings_in(folder.string()), failing);
   silent->use_family_voice(family);

@@ -3,15 +3,16 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
+
+#include "platform/headless/standard_error.h"
 
 namespace kenali::sdl {
 
 void SystemAddresses::open(std::string_view address) {
   const std::string text(address);
   if (SDL_OpenURL(text.c_str()) != 0) {
-    std::fprintf(stderr, "kenali: cannot open '%s' (%s)\n", text.c_str(), SDL_GetError());
+    headless::put_user_message("cannot open '" + text + "' (" + SDL_GetError() + ")");
   }
 }
 

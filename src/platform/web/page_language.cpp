@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/user_message.h"
 #include "platform/web/console_lines.h"
 
 namespace kenali::web {
@@ -66,7 +67,8 @@ StoredLanguage read_stored_language() {
 void PageLanguageMemory::remember(Language language) {
   const std::string code(language_code(language));
   if (!store_text(kLanguageEntry, code.c_str())) {
-    console_log("kenali: the language is not remembered: the browser's local storage refuses it");
+    console_log(user_message_line(
+        "the language is not remembered: the browser's local storage refuses it"));
   }
 }
 
@@ -91,8 +93,8 @@ StoredLock read_stored_lock() {
 
 void PageLockMemory::remember_lock(bool on) {
   if (!store_text(kLockEntry, on ? "1" : "0")) {
-    console_log(
-        "kenali: the parents' lock is not remembered: the browser's local storage refuses it");
+    console_log(user_message_line(
+        "the parents' lock is not remembered: the browser's local storage refuses it"));
   }
 }
 

@@ -24,7 +24,7 @@
 #include "platform/web/sound_unlock.h"
 #include "runner/json_trace.h"
 #include "runner/page_query.h"
-#include "runner/user_message.h"
+#include "core/user_message.h"
 #include "runner/voice_folder.h"
 #include "runner/web/page_files.h"
 #include "runner/web/page_stats.h"
@@ -84,7 +84,7 @@ EM_JS(void, show_ended_page, (), {
 // clang-format on
 
 // One line on the console.
-void say(const std::string& message) { console_log(runner::user_message_line(message)); }
+void say(const std::string& message) { console_log(user_message_line(message)); }
 
 std::uint64_t seed_from_clock() {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^

@@ -2,8 +2,7 @@
 // renderer on a surface of the display's size.
 #include "runner/window/offscreen_photographer.h"
 
-#include <cstdio>
-
+#include "platform/headless/standard_error.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/house_banner.h"
 #include "platform/sdl/painter.h"
@@ -58,7 +57,7 @@ std::unique_ptr<runner::Photographer> make_offscreen_photographer(
                                                         SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
-    std::fprintf(stderr, "kenali: cannot draw screenshots (%s)\n", SDL_GetError());
+    headless::put_user_message(std::string("cannot draw screenshots (") + SDL_GetError() + ")");
     SDL_FreeSurface(surface);
     return nullptr;
   }

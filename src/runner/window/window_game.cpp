@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <system_error>
 #include <thread>
 
 #include "content/voice_lines.h"
 #include "platform/headless/family_voice.h"
 #include "platform/headless/family_recorder.h"
+#include "platform/headless/standard_error.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_microphone.h"
 #include "platform/sdl/sound_device.h"
@@ -27,8 +27,8 @@ bool readable_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::directory_iterator listing(folder, error);
   if (!error) return true;
-  std::fprintf(stderr, "kenali: cannot read the assets folder '%s' (%s)\n", folder.string().c_str(),
-               error.message().c_str());
+  headless::put_user_message("cannot read the assets folder '" + folder.string() + "' (" +
+                             error.message() + ")");
   return false;
 }
 

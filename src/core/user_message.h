@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kenali::runner {
+namespace kenali {
 
 // "kenali: " and the message, with every control and format character (U+202E that turns the
 // text around, U+200B, U+FEFF and the like, which show nothing), every line separator and every
@@ -12,4 +12,4 @@ namespace kenali::runner {
 // character: nothing a user passes in can break the line, hide in it or flood the output.
 std::string user_message_line(std::string_view message);
 
-}  // namespace kenali::runner
+}  // namespace kenali

@@ -1,10 +1,10 @@
-#include "runner/user_message.h"
+#include "core/user_message.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-namespace kenali::runner {
+namespace kenali {
 namespace {
 
 struct Range {
@@ -90,4 +90,4 @@ std::string user_message_line(std::string_view message) {
   return line;
 }
 
-}  // namespace kenali::runner
+}  // namespace kenali
