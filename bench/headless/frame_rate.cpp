@@ -1,11 +1,13 @@
 // Headless frames per second on each kind of screen, and how long an eight-hour session takes
 // to simulate: without a trace (a plain scripted run) and with the JSON trace written out.
-//   kenali_frame_rate ASSETS [FRAMES]
+//   kenali_frame_rate ASSETS [FRAMES] [--no-trace]
+// --no-trace leaves out the traced column (for profiling the plain run alone).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 
 #include "bench_game.h"
 #include "runner/json_trace.h"
@@ -36,8 +38,13 @@ double seconds_for(const std::filesystem::path& assets, const bench::ScreenChoic
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool with_trace = true;
+  if (argc > 1 && std::string_view(argv[argc - 1]) == "--no-trace") {
+    with_trace = false;
+    --argc;
+  }
   if (argc < 2) {
-    std::fputs("usage: kenali_frame_rate ASSETS [FRAMES]\n", stderr);
+    std::fputs("usage: kenali_frame_rate ASSETS [FRAMES] [--no-trace]\n", stderr);
     return 2;
   }
   const std::filesystem::path assets = argv[1];
@@ -47,14 +54,17 @@ int main(int argc, char** argv) {
   std::printf("%-14s %29s %29s\n", "", "(no trace)", "(JSON trace)");
   for (const bench::ScreenChoice& choice : bench::kScreens) {
     const double plain = seconds_for(assets, choice, frames, nullptr);
-    Discard discard;
-    std::ostream out(&discard);
-    runner::JsonTrace json(out);
-    const double traced = seconds_for(assets, choice, frames, &json);
     const double scale = static_cast<double>(bench::kEightHours) / static_cast<double>(frames);
-    std::printf("%-14s %14.0f %12.2f s %14.0f %12.2f s\n", std::string(choice.name).c_str(),
-                static_cast<double>(frames) / plain, plain * scale,
-                static_cast<double>(frames) / traced, traced * scale);
+    std::printf("%-14s %14.0f %12.2f s", std::string(choice.name).c_str(),
+                static_cast<double>(frames) / plain, plain * scale);
+    if (with_trace) {
+      Discard discard;
+      std::ostream out(&discard);
+      runner::JsonTrace json(out);
+      const double traced = seconds_for(assets, choice, frames, &json);
+      std::printf(" %14.0f %12.2f s", static_cast<double>(frames) / traced, traced * scale);
+    }
+    std::printf("\n");
   }
   return 0;
 }
