@@ -69,10 +69,6 @@ ParticleLook look_of(const Particle& piece, Frame now) {
   return look;
 }
 
-Particle ParticleTable::Lane::piece(std::size_t i) const {
-  return {x[i], y[i], hspeed[i], vspeed[i], alpha[i], fastest_fall[i], fade_at[i], launched[i], rule, id[i]};
-}
-
 void ParticleTable::Lane::take_out(std::size_t i) {
   x[i] = std::numeric_limits<double>::quiet_NaN();
   y[i] = x[i];
@@ -80,8 +76,8 @@ void ParticleTable::Lane::take_out(std::size_t i) {
 }
 
 void ParticleTable::Lane::close_gaps() {
-  // The oldest pieces mostly leave first, so most gaps gather at the front: those are passed
-  // over at once, and dropped in one move once they are half the lane.
+  // Most gaps gather at the front, where the oldest pieces leave: those are passed over at
+  // once, and dropped in one move once they are half the lane.
   while (first < id.size() && gone(first)) {
     ++first;
     --removed;
@@ -90,8 +86,8 @@ void ParticleTable::Lane::close_gaps() {
     const auto drop = [&](auto& values) {
       values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
     };
-    drop(x), drop(y), drop(hspeed), drop(vspeed), drop(alpha), drop(fastest_fall), drop(fade_at),
-        drop(launched), drop(id), drop(beyond);
+    drop(x), drop(y), drop(hspeed), drop(vspeed), drop(fastest_fall), drop(launched), drop(id),
+        drop(beyond);
     first = 0;
   }
   if (removed * 2 > id.size() - first) {
@@ -99,9 +95,7 @@ void ParticleTable::Lane::close_gaps() {
     keep_only(x, y);
     keep_only(hspeed, y);
     keep_only(vspeed, y);
-    keep_only(alpha, y);
-  keep_only(fastest_fall, y);
-    keep_only(fade_at, y);
+    keep_only(fastest_fall, y);
     keep_only(launched, y);
     keep_only(id, y);
     keep_only(y, y);
@@ -111,77 +105,105 @@ void ParticleTable::Lane::close_gaps() {
   }
 }
 
-ParticleTable::Lane& ParticleTable::lane_of(const ParticleRule& rule) {
-  for (Lane& lane : lanes_) {
-    if (lane.rule == &rule) return lane;
+ParticleTable::Kind& ParticleTable::kind_of(const ParticleRule& rule) {
+  for (Kind& kind : kinds_) {
+    if (kind.rule == &rule) return kind;
   }
-  Lane& lane = lanes_.emplace_back();
-  lane.rule = &rule;
-  return lane;
+  Kind& kind = kinds_.emplace_back();
+  kind.rule = &rule;
+  kind.flyers.fade_delay = rule.fade_delay;
+  kind.puffs.fade_delay = rule.puff_fade_delay;
+  // A step that takes nothing away never ends: such pieces leave only off the screen.
+  double opacity = 1;
+  kind.opacity_after.push_back(opacity);
+  if (rule.fade_step > 0) {
+    while ((opacity -= rule.fade_step) > 0) kind.opacity_after.push_back(opacity);
+  }
+  return kind;
 }
 
-void ParticleTable::add(const ParticleRule& rule, int id, double x, double y, Frame now) {
-  Lane& lane = lane_of(rule);
+Particle ParticleTable::piece(const Kind& kind, const Lane& lane, std::size_t i) const {
+  Particle piece{lane.x[i],    lane.y[i], lane.hspeed[i], lane.vspeed[i], 1, lane.fastest_fall[i],
+                 lane.launched[i] + lane.fade_delay, lane.launched[i], kind.rule, lane.id[i]};
+  if (faded_in_ >= piece.fade_at) {
+    const auto steps = static_cast<std::size_t>(faded_in_ - piece.fade_at + 1);
+    piece.alpha = kind.opacity_after[std::min(steps, kind.opacity_after.size() - 1)];
+  }
+  return piece;
+}
+
+std::vector<Particle> ParticleTable::pieces_of(const Kind& kind) const {
+  // The two lanes are each in launch order: merged by id.
+  std::vector<Particle> pieces;
+  const Lane& a = kind.flyers;
+  const Lane& b = kind.puffs;
+  std::size_t i = a.first, j = b.first;
+  while (true) {
+    while (i < a.id.size() && a.gone(i)) ++i;
+    while (j < b.id.size() && b.gone(j)) ++j;
+    const bool more_a = i < a.id.size(), more_b = j < b.id.size();
+    if (!more_a && !more_b) break;
+    if (more_a && (!more_b || a.id[i] < b.id[j])) {
+      pieces.push_back(piece(kind, a, i++));
+    } else {
+      pieces.push_back(piece(kind, b, j++));
+    }
+  }
+  return pieces;
+}
+
+void ParticleTable::launch(const ParticleRule& rule, int id, double x, double y, Frame now,
+                           double speed, double direction_degrees) {
+  Kind& kind = kind_of(rule);
+  double dx, dy;
+  unit_vector(direction_degrees, dx, dy);
+  const double hspeed = speed * dx;
+  const double vspeed = speed * dy;
+  // Only a piece thrown upward fast enough flies on; the rest are a puff.
+  Lane& lane = rule.fly_lift > 0 && -vspeed < rule.fly_lift ? kind.puffs : kind.flyers;
   lane.x.push_back(x);
   lane.y.push_back(y);
-  lane.hspeed.push_back(0);
-  lane.vspeed.push_back(0);
-  lane.alpha.push_back(1);
+  lane.hspeed.push_back(hspeed);
+  lane.vspeed.push_back(vspeed);
   // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number.
   const double share = static_cast<double>(id) * 0.6180339887498949;
   const double spread = rule.fall_spread * 2 * (share - std::floor(share) - 0.5);
   lane.fastest_fall.push_back(rule.fastest_fall * (1 + spread));
   // Its fade timer counts down from the next frame on and runs out in the delay-th.
-  lane.fade_at.push_back(now + rule.fade_delay);
   lane.launched.push_back(now);
-  lane.fade_in_order = rule.fly_lift <= 0;
   lane.id.push_back(id);
   lane.beyond.push_back(0);
-  newest_ = &lane;
 }
 
-void ParticleTable::set_newest_motion(double speed, double direction_degrees) {
-  double dx, dy;
-  unit_vector(direction_degrees, dx, dy);
-  newest_->hspeed.back() = speed * dx;
-  newest_->vspeed.back() = speed * dy;
-  const ParticleRule& rule = *newest_->rule;
-  if (rule.fly_lift > 0 && -newest_->vspeed.back() < rule.fly_lift) {
-    newest_->fade_at.back() = newest_->launched.back() + rule.puff_fade_delay;
+void ParticleTable::fade_out(const Kind& kind, Lane& lane, Frame now,
+                             std::vector<ParticleRemoval>* faded) {
+  // A piece fades out in the step that takes its opacity to nothing, the size-th of the table
+  // of opacities; the lane's pieces, launched in order, reach it in order.
+  const Frame last = lane.fade_delay + static_cast<Frame>(kind.opacity_after.size()) - 1;
+  const Frame launched_by = now - last;
+  if (!(kind.rule->fade_step > 0) || lane.first == lane.id.size() ||
+      lane.launched[lane.first] > launched_by) {
+    return;
   }
-}
-
-void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>& faded) {
-  const std::size_t from = faded.size();
-  for (Lane& lane : lanes_) {
-    const ParticleRule& rule = *lane.rule;
-    const std::size_t before = faded.size();
-    const std::size_t count = lane.id.size();
-    const auto step = [&](std::size_t i) {
-      if (lane.gone(i) || now < lane.fade_at[i]) return;
-      lane.alpha[i] -= rule.fade_step;
-      if (lane.alpha[i] <= 0) {
-        faded.push_back({lane.rule, lane.id[i], lane.x[i], lane.y[i]});
-        lane.take_out(i);
-      }
-    };
-    // Launched in order, a lane's pieces reach the kind's delay in order too: those at the front.
-    std::size_t i = lane.first;
-    for (; i < count && lane.launched[i] + rule.fade_delay <= now; ++i) step(i);
-    if (!lane.fade_in_order) {
-      // Behind them only puffs fade, and only those launched in the frames a puff takes to
-      // melt: the older ones have all gone.
-      const Frame melt = static_cast<Frame>(std::ceil(1 / rule.fade_step)) + 1;
-      const auto newest_gone = lane.launched.begin() + static_cast<std::ptrdiff_t>(i);
-      i = static_cast<std::size_t>(
-          std::lower_bound(newest_gone, lane.launched.end(), now - rule.puff_fade_delay - melt) -
-          lane.launched.begin());
-      for (; i < count && lane.launched[i] + rule.puff_fade_delay <= now; ++i) step(i);
+  while (lane.first < lane.id.size() && lane.launched[lane.first] <= launched_by) {
+    const std::size_t i = lane.first++;
+    if (lane.gone(i)) {
+      --lane.removed;
+    } else if (faded) {
+      faded->push_back({kind.rule, lane.id[i], lane.x[i], lane.y[i]});
     }
-    // A kind whose pieces melt in the air may lose none off the screen: its gaps close here.
-    if (faded.size() > before) lane.close_gaps();
   }
-  by_launch(faded, from);
+  lane.close_gaps();
+}
+
+void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>* faded) {
+  faded_in_ = now;
+  const std::size_t from = faded ? faded->size() : 0;
+  for (Kind& kind : kinds_) {
+    fade_out(kind, kind.flyers, now, faded);
+    fade_out(kind, kind.puffs, now, faded);
+  }
+  if (faded) by_launch(*faded, from);
 }
 
 namespace {
@@ -239,45 +261,52 @@ std::size_t move_all(const Motion m, std::size_t count, double* __restrict x,
 
 }  // namespace
 
-void ParticleTable::move(double width, double height, std::vector<ParticleRemoval>& outside) {
-  const std::size_t from = outside.size();
-  for (Lane& lane : lanes_) {
-    const ParticleRule& rule = *lane.rule;
+void ParticleTable::move(double width, double height, std::vector<ParticleRemoval>* outside) {
+  const std::size_t from = outside ? outside->size() : 0;
+  for (Kind& kind : kinds_) {
+    const ParticleRule& rule = *kind.rule;
     const Motion motion{rule.sideways_kept, rule.breeze * (1 - rule.sideways_kept), rule.gravity,
                         rule.size / 2, width, height};
-    const std::size_t begin = lane.first;
-    const std::size_t count = lane.id.size() - begin;
-    lane.leaving.resize(count + 1);
     const bool air =
         rule.sideways_kept != 1 || !std::isinf(rule.fastest_fall) || rule.breeze != 0;
-    const std::size_t found = (air ? move_all<true> : move_all<false>)(
-        motion, count, lane.x.data() + begin, lane.y.data() + begin, lane.hspeed.data() + begin,
-        lane.vspeed.data() + begin, lane.fastest_fall.data() + begin, lane.beyond.data() + begin,
-        lane.leaving.data());
-    for (std::size_t k = 0; k < found; ++k) {
-      const std::size_t at = begin + lane.leaving[k];
-      outside.push_back({lane.rule, lane.id[at], lane.x[at], lane.y[at]});
-      lane.take_out(at);
+    for (Lane* lane : {&kind.flyers, &kind.puffs}) {
+      const std::size_t begin = lane->first;
+      const std::size_t count = lane->id.size() - begin;
+      if (count == 0) continue;
+      if (lane->leaving.size() < count) lane->leaving.resize(lane->id.capacity());
+      const std::size_t found = (air ? move_all<true> : move_all<false>)(
+          motion, count, lane->x.data() + begin, lane->y.data() + begin,
+          lane->hspeed.data() + begin, lane->vspeed.data() + begin,
+          lane->fastest_fall.data() + begin, lane->beyond.data() + begin, lane->leaving.data());
+      for (std::size_t k = 0; k < found; ++k) {
+        const std::size_t at = begin + lane->leaving[k];
+        if (outside) outside->push_back({&rule, lane->id[at], lane->x[at], lane->y[at]});
+        lane->take_out(at);
+      }
+      if (found > 0) lane->close_gaps();
     }
-    if (found > 0) lane.close_gaps();
   }
-  by_launch(outside, from);
+  if (outside) by_launch(*outside, from);
 }
 
 void ParticleTable::clear() {
-  lanes_.clear();
-  newest_ = nullptr;
+  kinds_.clear();
+  faded_in_ = std::numeric_limits<Frame>::min();
 }
 
 std::size_t ParticleTable::live() const {
   std::size_t count = 0;
-  for (const Lane& lane : lanes_) count += lane.id.size() - lane.first - lane.removed;
+  for (const Kind& kind : kinds_) {
+    for (const Lane* lane : {&kind.flyers, &kind.puffs}) {
+      count += lane->id.size() - lane->first - lane->removed;
+    }
+  }
   return count;
 }
 
 std::size_t ParticleTable::held() const {
   std::size_t count = 0;
-  for (const Lane& lane : lanes_) count += lane.id.size();
+  for (const Kind& kind : kinds_) count += kind.flyers.id.size() + kind.puffs.id.size();
   return count;
 }
 

@@ -93,18 +93,17 @@ struct ParticleRemoval {
 
 class ParticleTable {
  public:
-  // A new piece at x, y, at rest; its fade timer counts down from frame now + 1 on.
-  void add(const ParticleRule& rule, int id, double x, double y, Frame now);
-  // Sets the newest piece's velocity: speed (pixels per frame), direction (degrees); with a
-  // puff, also whether it flies on.
-  void set_newest_motion(double speed, double direction_degrees);
+  // A new piece launched in frame now from x, y at speed (pixels per frame) in direction
+  // (degrees); its fade timer counts down from frame now + 1 on.
+  void launch(const ParticleRule& rule, int id, double x, double y, Frame now, double speed,
+              double direction_degrees);
 
-  // Lowers the opacity of the pieces fading in frame now; those faded out leave the table and
-  // are reported in launch order. Costs nothing while no piece is fading.
-  void fade(Frame now, std::vector<ParticleRemoval>& faded);
+  // Lowers the opacity of the pieces fading in frame now; those faded out leave the table and,
+  // if faded is given, are reported in launch order. Costs nothing while none fades out.
+  void fade(Frame now, std::vector<ParticleRemoval>* faded);
   // Moves every piece: gravity joins its velocity, air slows it, it moves; those now entirely
-  // outside the area leave the table and are reported in launch order.
-  void move(double width, double height, std::vector<ParticleRemoval>& outside);
+  // outside the area leave the table and, if outside is given, are reported in launch order.
+  void move(double width, double height, std::vector<ParticleRemoval>* outside);
 
   void clear();
   std::size_t live() const;
@@ -115,39 +114,47 @@ class ParticleTable {
   // Each kind's live pieces in launch order, kind after kind in the order kinds first came.
   template <typename Visit>
   void for_each_kind(Visit visit) const {
-    for (const Lane& lane : lanes_) {
-      std::vector<Particle> pieces;
-      for (std::size_t i = lane.first; i < lane.id.size(); ++i) {
-        if (!lane.gone(i)) pieces.push_back(lane.piece(i));
-      }
-      if (!pieces.empty()) visit(*lane.rule, pieces);
+    for (const Kind& kind : kinds_) {
+      const std::vector<Particle> pieces = pieces_of(kind);
+      if (!pieces.empty()) visit(*kind.rule, pieces);
     }
   }
 
  private:
-  // One kind's pieces, one array a field, so that a frame's motion is a plain loop over numbers.
-  // A piece that left stays as a gap until the gaps are many enough to close. A gap's y is
-  // not a number, and so is its x: it moves on with the others, and no comparison ever finds it outside.
+  // Pieces of one kind that begin to fade the same number of frames after their launch, one
+  // array a field, so that a frame's motion is a plain loop over numbers. Launched in order,
+  // they also fade out in order: the oldest, at the front, go first. A piece that left in
+  // between stays as a gap until the gaps are many enough to close. A gap's y is not a number,
+  // and so is its x: it moves on with the others, and no comparison ever finds it outside.
   struct Lane {
-    const ParticleRule* rule = nullptr;
-    std::vector<double> x, y, hspeed, vspeed, alpha, fastest_fall;
-    std::vector<Frame> fade_at, launched;
+    Frame fade_delay = 0;
+    std::vector<double> x, y, hspeed, vspeed, fastest_fall;
+    std::vector<Frame> launched;
     std::vector<int> id;
     std::vector<double> beyond;        // scratch for move
     std::vector<std::size_t> leaving;  // scratch for move
     std::size_t first = 0;    // the pieces before it have all gone
-    bool fade_in_order = true;  // every piece's fade begins after the one launched before
     std::size_t removed = 0;  // gaps after first
 
     bool gone(std::size_t i) const { return y[i] != y[i]; }
     void take_out(std::size_t i);
-    Particle piece(std::size_t i) const;
     void close_gaps();
   };
-  Lane& lane_of(const ParticleRule& rule);
+  // A kind's pieces: those that fly on, and the puffs that melt by the popper's mouth. Every
+  // piece of a kind fades alike, so its opacity follows from its age: the table of the
+  // opacities left after each step of fading, until the step that takes it to nothing.
+  struct Kind {
+    const ParticleRule* rule = nullptr;
+    std::vector<double> opacity_after;  // [k]: after k steps; the last step is the size-th
+    Lane flyers, puffs;
+  };
+  Kind& kind_of(const ParticleRule& rule);
+  Particle piece(const Kind& kind, const Lane& lane, std::size_t i) const;
+  std::vector<Particle> pieces_of(const Kind& kind) const;
+  void fade_out(const Kind& kind, Lane& lane, Frame now, std::vector<ParticleRemoval>* faded);
 
-  std::vector<Lane> lanes_;
-  Lane* newest_ = nullptr;
+  std::vector<Kind> kinds_;
+  Frame faded_in_ = std::numeric_limits<Frame>::min();  // the last frame fade ran in
 };
 
 }  // namespace kenali

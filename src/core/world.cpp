@@ -47,7 +47,7 @@ void World::step() {
   run_timers();
   if (!leaving()) run_frame_handlers();
   if (!leaving()) {
-    particles_.fade(frame_, particles_removed_);
+    particles_.fade(frame_, services_.trace ? &particles_removed_ : nullptr);
     trace_removals(particles_removed_, "faded");
   }
   if (!leaving()) deliver_pointer();
@@ -127,7 +127,7 @@ void World::run_motion() {
     if (instance.entirely_outside(area_.width, area_.height)) instance.outside_screen(*this);
   }
   if (leaving()) return;
-  particles_.move(area_.width, area_.height, particles_removed_);
+  particles_.move(area_.width, area_.height, services_.trace ? &particles_removed_ : nullptr);
   trace_removals(particles_removed_, "outside");
 }
 
@@ -248,8 +248,7 @@ Instance& World::create(std::unique_ptr<Instance> instance, double x, double y) 
 void World::launch(const ParticleRule& rule, double x, double y, double speed, double direction) {
   const int id = next_id_++;
   // A timer armed while a screen is built counts down from that screen's first frame on.
-  particles_.add(rule, id, x, y, populating_ ? frame_ - 1 : frame_);
-  particles_.set_newest_motion(speed, direction);
+  particles_.launch(rule, id, x, y, populating_ ? frame_ - 1 : frame_, speed, direction);
   if (services_.trace) {
     trace("create",
           {{"object", std::string(rule.name)}, {"id", std::int64_t{id}}, {"x", x}, {"y", y}});
