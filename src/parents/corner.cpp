@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "app/navigation_button.h"
 #include "app/screen_object.h"
 #include "app/screen_table.h"
-#include "parents/parents_button.h"
 #include "content/catalogue.h"
+#include "parents/parents_button.h"
 
 namespace kenali::parents {
 namespace {
@@ -75,17 +76,6 @@ class LockSwitch final : public app::ScreenObject {
   app::GrownUps& grown_ups_;
 };
 
-class GoButton final : public app::ScreenObject {
- public:
-  GoButton(std::string_view kind, Picture picture, std::string_view target)
-      : ScreenObject(kind, "", std::move(picture)), target_(target) {}
-  bool tappable() const override { return true; }
-  void tapped(World& world) override { world.go_to(target_); }
-
- private:
-  std::string target_;
-};
-
 }  // namespace
 
 void build_corner(World& world, app::GrownUps& grown_ups) {
@@ -96,15 +86,15 @@ void build_corner(World& world, app::GrownUps& grown_ups) {
   world.create(std::make_unique<LockSwitch>(grown_ups), kLockX, kRowY);
   // The family's voice has a screen of its own, where the game has one.
   if (app::find_screen(app::kVoiceScreen)) {
-    world.create(std::make_unique<GoButton>("voice_button",
-                                            Picture{"ui/voice_button", kVoiceSize, kVoiceSize},
-                                            app::kVoiceScreen),
+    world.create(std::make_unique<app::NavigationButton>(
+                     "voice_button", "", Picture{"ui/voice_button", kVoiceSize, kVoiceSize},
+                     app::kVoiceScreen),
                  kVoiceX, kRowY);
   }
-  world.create(std::make_unique<GoButton>("home_button",
-                                          Picture{"ui/home_button", kHomeSize, kHomeSize},
-                                          app::kFirstScreen),
-               kHomeX, kHomeY);
+  world.create(
+      std::make_unique<app::NavigationButton>(
+          "home_button", "", Picture{"ui/home_button", kHomeSize, kHomeSize}, app::kFirstScreen),
+      kHomeX, kHomeY);
 }
 
 }  // namespace kenali::parents

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/navigation_button.h"
 #include "app/screen_object.h"
 #include "app/screen_table.h"
 #include "content/voice_lines.h"
@@ -85,18 +86,6 @@ class Plain final : public app::ScreenObject {
  public:
   Plain(std::string_view kind, std::string_view key, Picture picture)
       : ScreenObject(kind, key, std::move(picture)) {}
-};
-
-// Leads to a screen.
-class GoButton final : public app::ScreenObject {
- public:
-  GoButton(std::string_view kind, std::string_view key, Picture picture, std::string_view target)
-      : ScreenObject(kind, key, std::move(picture)), target_(target) {}
-  bool tappable() const override { return true; }
-  void tapped(World& world) override { world.go_to(target_); }
-
- private:
-  std::string target_;
 };
 
 // Drives the takes of its screen, one at a time.
@@ -289,7 +278,8 @@ void place_row(World& world, VoiceDesk& desk, std::string_view asset, Picture li
 void place_top(World& world, std::string_view up_to) {
   world.set_background(ui("bg_parents", kCanvasWidth, kCanvasHeight));
   place_parents_badge(world);
-  world.create(std::make_unique<GoButton>("voice_up", "", ui("voice_up", kUpSize, kUpSize), up_to),
+  world.create(std::make_unique<app::NavigationButton>("voice_up", "",
+                                                       ui("voice_up", kUpSize, kUpSize), up_to),
                kUpX, kUpY);
 }
 
@@ -344,15 +334,15 @@ void build_voice_choice(World& world) {
   const auto categories = content::categories();
   for (std::size_t i = 0; i < categories.size(); ++i) {
     const content::Category& c = categories[i];
-    world.create(std::make_unique<GoButton>(
-                     "voice_category", c.key,
-                     ui("category_" + std::string(c.key), kChoiceSize, kChoiceSize),
-                     app::kVoiceCategoryScreens[i]),
-                 kChoiceSpots[i].x, kChoiceSpots[i].y);
+    world.create(
+        std::make_unique<app::NavigationButton>(
+            "voice_category", c.key, ui("category_" + std::string(c.key), kChoiceSize, kChoiceSize),
+            app::kVoiceCategoryScreens[i]),
+        kChoiceSpots[i].x, kChoiceSpots[i].y);
   }
-  world.create(std::make_unique<GoButton>("voice_general", "",
-                                          ui("voice_general", kChoiceSize, kChoiceSize),
-                                          app::kVoiceGeneralScreen),
+  world.create(std::make_unique<app::NavigationButton>(
+                   "voice_general", "", ui("voice_general", kChoiceSize, kChoiceSize),
+                   app::kVoiceGeneralScreen),
                kChoiceSpots[6].x, kChoiceSpots[6].y);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "app/navigation_button.h"
 #include "app/screen_table.h"
 #include "decor/banner.h"
 #include "decor/emitters.h"
@@ -17,7 +18,6 @@
 #include "parents/parents_button.h"
 #include "parents/voice_screens.h"
 #include "screens/language_button.h"
-#include "screens/navigation_button.h"
 
 namespace kenali::screens {
 namespace {

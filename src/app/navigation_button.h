@@ -1,4 +1,5 @@
-// The buttons of the title screen and the menus: a tap leads one level down the tree.
+// Buttons that lead to another screen: the title's and the menus', one level down the tree, and
+// the grown-ups' screens' own.
 #pragma once
 
 #include <string>
@@ -6,11 +7,10 @@
 
 #include "app/screen_object.h"
 
-namespace kenali::screens {
+namespace kenali::app {
 
-// start_button, title_frame, category_button and mode_button: each a picture that leads to
-// target when tapped (nowhere when target is empty).
-class NavigationButton : public app::ScreenObject {
+// A picture that leads to target when tapped (nowhere when target is empty).
+class NavigationButton : public ScreenObject {
  public:
   NavigationButton(std::string_view kind, std::string_view key, Picture picture,
                    std::string_view target)
@@ -25,4 +25,4 @@ class NavigationButton : public app::ScreenObject {
   std::string target_;
 };
 
-}  // namespace kenali::screens
+}  // namespace kenali::app
