@@ -14,6 +14,7 @@ namespace kenali {
 namespace {
 
 using testing::Game;
+using testing::questions_of;
 
 struct Look {
   double xscale, yscale, offset_x;
@@ -38,14 +39,6 @@ int live(const Game& game, std::string_view kind) {
     count += !instance->removed() && instance->kind() == kind;
   }
   return count;
-}
-
-std::set<std::string, std::less<>> every_question_of(std::string_view key) {
-  std::set<std::string, std::less<>> questions;
-  for (const content::Item& item : content::find_category(key)->items) {
-    questions.emplace(item.question_sound);
-  }
-  return questions;
 }
 
 TEST(Bounce, AnExplorePictureSquashesAndStretchesThenIsExactlyAtRestAgain) {
@@ -219,7 +212,7 @@ TEST(RepeatButton, IsIgnoredDuringFeedbackAndSilentWhenScoreNamesNoItem) {
   EXPECT_TRUE(quiz.game.trace.of("tap").empty());
 
   // Nothing asked yet since the start: score is 0, and a tap does nothing at all.
-  Quiz silent("tubuh", every_question_of("tubuh"));
+  Quiz silent("tubuh", questions_of("tubuh"));
   ASSERT_EQ(silent.game.world.score(), 0);
   silent.game.trace.clear();
   silent.game.tap("repeat_button");
@@ -278,7 +271,7 @@ TEST(RepeatButton, NoPointOfAnyAnswersPictureReachesItOnAnyQuizScreen) {
 // The first question of this visit did not start: score still names what an earlier quiz
 // asked, which this screen never asked, and the button says nothing until a question is heard.
 TEST(RepeatButton, SaysNothingUntilAQuestionIsHeardOnThisVisit) {
-  Game game(every_question_of("tubuh"));
+  Game game(questions_of("tubuh"));
   game.open("musik", "tebak");
   game.run(1);
   const int left_behind = game.world.score();

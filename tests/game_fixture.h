@@ -12,6 +12,7 @@
 
 #include "screens/game_screens.h"
 #include "app/screen_table.h"
+#include "content/catalogue.h"
 #include "core/world.h"
 #include "decor/promo_button.h"
 #include "platform/headless/quiet_services.h"
@@ -27,6 +28,15 @@ inline std::optional<int> fixed_length(std::string_view asset) {
   if (asset == "salah") return 30;
   if (asset.substr(0, 6) == "tanya_") return 40;
   return 20;
+}
+
+// Every question sound of a category (as the sounds a Game fails to play, say).
+inline std::set<std::string, std::less<>> questions_of(std::string_view category) {
+  std::set<std::string, std::less<>> names;
+  for (const content::Item& item : content::find_category(category)->items) {
+    names.emplace(item.question_sound);
+  }
+  return names;
 }
 
 // The choices a game asked to keep for the next run, in order.

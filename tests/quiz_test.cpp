@@ -11,14 +11,7 @@ namespace kenali {
 namespace {
 
 using testing::Game;
-
-std::set<std::string, std::less<>> questions_of(std::string_view category) {
-  std::set<std::string, std::less<>> names;
-  for (const content::Item& item : content::find_category(category)->items) {
-    names.emplace(item.question_sound);
-  }
-  return names;
-}
+using testing::questions_of;
 
 struct Quiz {
   explicit Quiz(std::string_view category_key, std::set<std::string, std::less<>> failing = {},
