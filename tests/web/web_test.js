@@ -33,6 +33,16 @@ function fail(name, reason) {
   failed += 1;
   console.log(`FAIL ${name}: ${reason}`);
 }
+// One case: the problem its run returns, or the error it throws, fails it; none passes it.
+async function check(name, run) {
+  try {
+    const problem = await run();
+    if (problem) fail(name, problem);
+    else pass(name);
+  } catch (error) {
+    fail(name, error.message);
+  }
+}
 
 // The headless game's trace of a run, one JSON line each.
 function headlessTrace(options) {
@@ -622,15 +632,7 @@ async function languageCases(browser, site) {
     }],
   ];
   try {
-    for (const [title, run] of cases) {
-      try {
-        const problem = await run();
-        if (problem) fail(`language: ${title}`, problem);
-        else pass(`language: ${title}`);
-      } catch (error) {
-        fail(`language: ${title}`, error.message);
-      }
-    }
+    for (const [title, run] of cases) await check(`language: ${title}`, run);
   } finally {
     await context.close();
   }
@@ -801,15 +803,8 @@ async function bandsCases(browser, site) {
   }]);
   for (const [title, run] of cases) {
     const context = await browser.createBrowserContext();
-    try {
-      const problem = await run(context);
-      if (problem) fail(`bands: ${title}`, problem);
-      else pass(`bands: ${title}`);
-    } catch (error) {
-      fail(`bands: ${title}`, error.message);
-    } finally {
-      await context.close();
-    }
+    await check(`bands: ${title}`, () => run(context));
+    await context.close();
   }
 }
 
@@ -988,15 +983,7 @@ async function parentsCases(site) {
     }],
   ];
   try {
-    for (const [title, run] of cases) {
-      try {
-        const problem = await run();
-        if (problem) fail(`parents: ${title}`, problem);
-        else pass(`parents: ${title}`);
-      } catch (error) {
-        fail(`parents: ${title}`, error.message);
-      }
-    }
+    for (const [title, run] of cases) await check(`parents: ${title}`, run);
   } finally {
     await context.close();
     await browser.close();
