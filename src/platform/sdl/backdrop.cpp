@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/sdl/driver_choice.h"
+#include "platform/sdl/hand_painting.h"
 #include "platform/sdl/painter.h"
 
 namespace kenali::sdl {
@@ -50,6 +51,13 @@ void Backdrop::drop() {
   texture_ = nullptr;
   still_.clear();
   sprites_.drop();
+  pixels_.clear();
+  painted_known_ = false;
+}
+
+void Backdrop::set_painted(std::vector<SDL_Rect> boxes) {
+  painted_ = std::move(boxes);
+  painted_known_ = true;
 }
 
 bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame) {
@@ -57,6 +65,7 @@ bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const Draw
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return false;
   std::vector<DrawCommand> still = still_of(frame);
+  fresh_ = false;
   if (texture_ && width == width_ && height == height_ && still == still_) return true;
   if (!texture_ || width != width_ || height != height_) {
     drop();
@@ -72,8 +81,19 @@ bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const Draw
     return false;
   }
   paint_still(renderer, pictures, frame);
+  // Read back once for pieces painted by hand, in the format of the window's pixels.
+  pixels_.clear();
+  const SDL_Surface* shown = window ? nullptr : hand_paintable_window(renderer);
+  if (shown && shown->w == width && shown->h == height) {
+    pixels_.resize(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(renderer, nullptr, shown->format->format, pixels_.data(),
+                             width * 4) != 0) {
+      pixels_.clear();
+    }
+  }
   SDL_SetRenderTarget(renderer, window);
   still_ = std::move(still);
+  fresh_ = true;
   return true;
 }
 

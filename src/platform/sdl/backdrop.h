@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/sdl/draw_list.h"
@@ -31,12 +32,28 @@ class Backdrop {
   // The pieces' sprites, kept as long as the backdrop.
   PieceSprites& sprites() { return sprites_; }
 
+  // Where pieces are painted by hand into the window: the texture's pixels too, in the
+  // window's format (empty otherwise).
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  int width() const { return width_; }
+  // Whether the last update composed the texture anew.
+  bool fresh() const { return fresh_; }
+  // The boxes the pieces were painted in by hand in the window's last frame, when that frame was
+  // painted so: all that differs there from the backdrop (but the banner).
+  const std::vector<SDL_Rect>* painted() const { return painted_known_ ? &painted_ : nullptr; }
+  void set_painted(std::vector<SDL_Rect> boxes);
+  void forget_painted() { painted_known_ = false; }
+
  private:
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   std::vector<DrawCommand> still_;
   PieceSprites sprites_;
+  std::vector<std::uint32_t> pixels_;
+  bool fresh_ = false;
+  std::vector<SDL_Rect> painted_;
+  bool painted_known_ = false;
 };
 
 }  // namespace kenali::sdl

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/picture.h"
-#include "platform/sdl/driver_choice.h"
+#include "platform/sdl/hand_painting.h"
 #include "platform/sdl/house_banner.h"
 
 namespace kenali::sdl {
@@ -49,52 +49,10 @@ void paint_pieces_as_triangles(SDL_Renderer* renderer, const Texture& picture,
                      triangles.data(), static_cast<int>(triangles.size()));
 }
 
-constexpr int kOpacitySteps = 16;
-
-// The same pieces as unscaled copies of their sprites, on whole pixels.
-void paint_pieces_as_sprites(SDL_Renderer* renderer, const Texture& picture,
-                             const DrawCommand& command, const SDL_Rect& area,
-                             PieceSprites& sprites) {
-  std::vector<std::pair<SDL_Texture*, SDL_Rect>> copies;
-  copies.reserve(command.pieces.size());
-  // Sprites are made first, all at once: making one paints into it, which sets the clip aside.
-  sprites.use(command.picture, command.texture_width, command.texture_height);
-  for (const DrawnPiece& piece : command.pieces) {
-    if (!overlaps(piece.where, area)) continue;
-    // Opacity in steps of a sixteenth, made into the sprite: SDL copies a picture of its own
-    // opacity with its fast blender, but one at a lowered opacity pixel by pixel.
-    const int steps = (piece.alpha * kOpacitySteps + 127) / 255;
-    if (steps == 0) continue;
-    const SDL_Color tint{piece.tint.r, piece.tint.g, piece.tint.b,
-                         static_cast<Uint8>(steps * 255 / kOpacitySteps)};
-    const SDL_FRect& w = piece.where;
-    const int width = std::max(1, static_cast<int>(std::lround(w.w)));
-    const int height = std::max(1, static_cast<int>(std::lround(w.h)));
-    SDL_Texture* sprite =
-        sprites.sprite(renderer, picture.texture, tint, width, height, piece.flipped);
-    if (!sprite) continue;
-    const int left = static_cast<int>(std::lround(w.x + w.w / 2 - width / 2.0));
-    const int top = static_cast<int>(std::lround(w.y + w.h / 2 - height / 2.0));
-    copies.push_back({sprite, {left, top, width, height}});
-  }
-  SDL_RenderSetClipRect(renderer, &area);
-  for (const auto& [sprite, where] : copies) SDL_RenderCopy(renderer, sprite, nullptr, &where);
-}
-
-void paint_pieces(SDL_Renderer* renderer, const Texture& picture, const DrawCommand& command,
-                  const SDL_Rect& area, PieceSprites* sprites) {
-  if (sprites) {
-    paint_pieces_as_sprites(renderer, picture, command, area, *sprites);
-  } else {
-    paint_pieces_as_triangles(renderer, picture, command, area);
-  }
-}
-
 enum class Layer { all, still, pieces };
 
 void paint_pictures(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
-                    const SDL_Rect& area, bool stand_ins, Layer layer = Layer::all,
-                    PieceSprites* sprites = nullptr) {
+                    const SDL_Rect& area, bool stand_ins, Layer layer = Layer::all) {
   SDL_RenderSetClipRect(renderer, &area);
   for (const DrawCommand& command : frame.commands()) {
     if (!overlaps(command.where, area)) continue;
@@ -104,7 +62,7 @@ void paint_pictures(SDL_Renderer* renderer, PictureCache& pictures, const DrawLi
         pictures.get(command.picture, command.texture_width, command.texture_height, stand_ins);
     if (!picture.texture) continue;
     if (!command.pieces.empty()) {
-      paint_pieces(renderer, picture, command, area, sprites);
+      paint_pieces_as_triangles(renderer, picture, command, area);
       continue;
     }
     const bool blend = !picture.opaque || command.alpha < 255;
@@ -155,12 +113,6 @@ SDL_Texture* backdrop_for(SDL_Renderer* renderer, PictureCache& pictures, const 
   return backdrop->update(renderer, pictures, frame) ? backdrop->texture() : nullptr;
 }
 
-// The software renderer paints pieces from sprites; a graphics device draws each batch in one
-// call as triangles.
-PieceSprites* sprites_for(SDL_Renderer* renderer, Backdrop* backdrop) {
-  return backdrop && is_software_renderer(renderer) ? &backdrop->sprites() : nullptr;
-}
-
 }  // namespace
 
 void paint_still(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame) {
@@ -178,6 +130,22 @@ void copy_backdrop(SDL_Renderer* renderer, SDL_Texture* backdrop, const SDL_Rect
   SDL_RenderCopy(renderer, backdrop, &area, &area);
 }
 
+// The window's pixels, when the pieces over backdrop are to be painted there by hand.
+std::optional<WindowPixels> hand_painted(SDL_Renderer* renderer, const Backdrop& backdrop) {
+  if (backdrop.pixels().empty()) return std::nullopt;
+  std::optional<WindowPixels> window = window_pixels(renderer);
+  if (window && (window->width != backdrop.width() ||
+                 static_cast<std::size_t>(window->width) * window->height !=
+                     backdrop.pixels().size())) {
+    return std::nullopt;
+  }
+  return window;
+}
+
+void copy_backdrop(const Backdrop& backdrop, const WindowPixels& window, const SDL_Rect& area) {
+  copy_area(backdrop.pixels().data(), backdrop.width(), window.pixels, window.pitch, area);
+}
+
 }  // namespace
 
 void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
@@ -186,21 +154,60 @@ void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
   SDL_Texture* still = stand_ins ? nullptr : backdrop_for(renderer, pictures, frame, backdrop);
   SDL_RenderSetClipRect(renderer, nullptr);
   const SDL_Rect canvas = canvas_rect(frame.letterbox());
-  if (still) {
+  const std::optional<WindowPixels> by_hand =
+      still ? hand_painted(renderer, *backdrop) : std::nullopt;
+  if (by_hand) {
     // The backdrop holds the bars too, so its copy covers the window.
+    copy_backdrop(*backdrop, *by_hand, {0, 0, by_hand->width, by_hand->height});
+    std::vector<SDL_Rect> painted;
+    hand_paint_pieces(renderer, pictures, frame, *by_hand, canvas, {canvas}, backdrop->sprites(),
+                      painted);
+    backdrop->set_painted(std::move(painted));
+  } else if (still) {
     int w = 0, h = 0;
     SDL_QueryTexture(still, nullptr, nullptr, &w, &h);
     copy_backdrop(renderer, still, {0, 0, w, h});
-    paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces,
-                   sprites_for(renderer, backdrop));
+    paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces);
   } else {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     paint_pictures(renderer, pictures, frame, canvas, stand_ins);
   }
+  if (backdrop && !by_hand) backdrop->forget_painted();
   if (banner) paint_banner(renderer, pictures, *banner, stand_ins);
   pictures.end_pass();
 }
+
+namespace {
+
+// Over the last frame painted by hand: the backdrop back where the pieces were, then the pieces
+// where they are. Where the still pictures changed, or a batch of pieces stayed as it was (and
+// lies partly outside the parts), the backdrop goes under whole parts and the pieces are painted
+// into those parts only.
+void hand_paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
+                      const Damage& damage, Backdrop& backdrop, const WindowPixels& window,
+                      const SDL_Rect& canvas) {
+  std::vector<SDL_Rect> clips;
+  const std::vector<SDL_Rect>* painted = backdrop.painted();
+  if (painted && !backdrop.fresh() && damage.batches_inside) {
+    for (const SDL_Rect& box : *painted) copy_backdrop(backdrop, window, box);
+    clips.push_back(canvas);
+  } else {
+    for (const SDL_Rect& part : damage.parts) {
+      SDL_Rect area;
+      if (!SDL_IntersectRect(&part, &canvas, &area)) continue;
+      copy_backdrop(backdrop, window, area);
+      clips.push_back(area);
+    }
+    if (damage.batches_inside) clips = {canvas};
+  }
+  std::vector<SDL_Rect> now;
+  now.reserve(painted ? painted->size() : 0);
+  hand_paint_pieces(renderer, pictures, frame, window, canvas, clips, backdrop.sprites(), now);
+  backdrop.set_painted(std::move(now));
+}
+
+}  // namespace
 
 void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
                  const std::optional<SDL_FRect>& banner, const Damage& damage,
@@ -208,19 +215,24 @@ void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
   prepare_pictures(pictures, frame, banner);
   SDL_Texture* still = backdrop_for(renderer, pictures, frame, backdrop);
   const SDL_Rect canvas = canvas_rect(frame.letterbox());
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  // Every piece lies inside the parts: the backdrop goes under all of them first, then each
-  // piece is painted once, whichever parts it spans.
-  const bool pieces_at_once = still && damage.batches_inside;
-  for (const SDL_Rect& part : damage.parts) {
-    SDL_Rect area;
-    if (SDL_IntersectRect(&part, &canvas, &area)) {
+  const std::optional<WindowPixels> by_hand =
+      still ? hand_painted(renderer, *backdrop) : std::nullopt;
+  if (by_hand) {
+    hand_paint_parts(renderer, pictures, frame, damage, *backdrop, *by_hand, canvas);
+  } else {
+    if (backdrop) backdrop->forget_painted();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    // Every piece lies inside the parts: the backdrop goes under all of them first, then each
+    // piece is painted once, whichever parts it spans.
+    const bool pieces_at_once = still && damage.batches_inside;
+    for (const SDL_Rect& part : damage.parts) {
+      SDL_Rect area;
+      if (!SDL_IntersectRect(&part, &canvas, &area)) continue;
       if (still) {
         copy_backdrop(renderer, still, area);
         if (!pieces_at_once) {
-          paint_pictures(renderer, pictures, frame, area, false, Layer::pieces,
-                         sprites_for(renderer, backdrop));
+          paint_pictures(renderer, pictures, frame, area, false, Layer::pieces);
         }
       } else {
         // Cleared first: a screen without a background would otherwise keep old pictures.
@@ -228,10 +240,7 @@ void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
         paint_pictures(renderer, pictures, frame, area, false);
       }
     }
-  }
-  if (pieces_at_once) {
-    paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces,
-                   sprites_for(renderer, backdrop));
+    if (pieces_at_once) paint_pictures(renderer, pictures, frame, canvas, false, Layer::pieces);
   }
   if (banner) {
     for (const SDL_Rect& part : damage.parts) {

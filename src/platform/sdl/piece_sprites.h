@@ -1,14 +1,16 @@
-// Confetti for the software renderer: each piece's picture made once as a small texture of its
-// own (per tint, size and opacity step), so that a piece is an unscaled copy. SDL's software
-// renderer copies unscaled textures with its fast blitters, while a scaled or tinted piece goes
-// through its pixel-by-pixel triangle filler.
+// Confetti for the software renderer: each piece's picture made once as a small image of its
+// own (per tint, size and opacity step), kept in the processor's memory ready to blend by hand,
+// so that a piece costs only its pixels that show.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/piece_blend.h"
 
 namespace kenali::sdl {
 
@@ -17,23 +19,33 @@ class PieceSprites {
   PieceSprites() = default;
   PieceSprites(const PieceSprites&) = delete;
   PieceSprites& operator=(const PieceSprites&) = delete;
-  ~PieceSprites();
 
   // Chooses the picture whose sprites the next calls of sprite give: its name and the size its
-  // texture was made at.
+  // texture was made at. Past the sprites' bound all are let go here, so what sprite gave
+  // before stays valid until the next call of use.
   void use(const std::string& picture, int width, int height);
   // picture (the texture of the picture chosen by use) tinted (tint.a: its opacity), at width x
   // height pixels, upside down when flipped; null when the renderer cannot make it.
-  SDL_Texture* sprite(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Color tint, int width,
-                      int height, bool flipped);
+  const PieceImage* sprite(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Color tint, int width,
+                           int height, bool flipped);
   // Lets every sprite go.
   void drop();
 
  private:
-  using Sprites = std::unordered_map<std::uint64_t, SDL_Texture*>;
-  std::unordered_map<std::string, Sprites> by_picture_;
-  Sprites* chosen_ = nullptr;
-  std::size_t count_ = 0;
+  struct Slot {
+    std::string picture;
+    int width;
+    int height;
+  };
+  const PieceImage* find(std::uint64_t key) const;
+  void add(std::uint64_t key, PieceImage image);
+
+  std::vector<Slot> pictures_;
+  std::uint64_t chosen_ = 0;  // the chosen picture's place in pictures_, plus one
+  // An open-addressed table of keys (0: free) and the sprites' places in images_.
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> places_;
+  std::deque<PieceImage> images_;  // never moves what it holds
 };
 
 }  // namespace kenali::sdl

@@ -1,0 +1,92 @@
+// SDL blends a pixel of opacity a (1 to 254) channel by channel as
+// (source * a >> 8) + (under * (255 - a) >> 8), the alpha channel's source taken at 255; an
+// opaque pixel replaces the one under it and a clear one leaves it. The first half is worked out
+// once per sprite; the second is four 16-bit lanes of one 64-bit multiply.
+#include "platform/sdl/piece_blend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kenali::sdl {
+namespace {
+
+std::uint32_t added(std::uint32_t pixel) {
+  const std::uint32_t a = pixel >> 24;
+  if (a == 255) return pixel;
+  const auto part = [&](int shift) { return ((pixel >> shift & 0xFF) * a >> 8) << shift; };
+  return (a * 255 >> 8) << 24 | part(16) | part(8) | part(0);
+}
+
+std::uint32_t blended(std::uint32_t under, std::uint32_t add, std::uint32_t keep) {
+  std::uint64_t lanes =
+      (under & 0x00FF00FFu) | static_cast<std::uint64_t>(under & 0xFF00FF00u) << 24;
+  lanes = (lanes * keep >> 8) & 0x00FF00FF00FF00FFull;
+  return add + (static_cast<std::uint32_t>(lanes) |
+                (static_cast<std::uint32_t>(lanes >> 24) & 0xFF00FF00u));
+}
+
+}  // namespace
+
+PieceImage make_piece_image(const std::uint32_t* pixels, int width, int height, int pitch) {
+  PieceImage image;
+  image.width = width;
+  image.height = height;
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < width;) {
+      if ((row[x] >> 24) == 0) {
+        ++x;
+        continue;
+      }
+      PieceImage::Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(x), 0,
+                          static_cast<std::uint32_t>(image.adds.size())};
+      for (; x < width && (row[x] >> 24) != 0; ++x) {
+        image.adds.push_back(added(row[x]));
+        image.keeps.push_back(static_cast<std::uint8_t>(255 - (row[x] >> 24)));
+        ++run.length;
+      }
+      left = std::min(left, static_cast<int>(run.x));
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y + 1;
+      image.runs.push_back(run);
+    }
+  }
+  if (!image.runs.empty()) image.box = {left, top, right - left, bottom - top};
+  return image;
+}
+
+void blend_piece(const PieceImage& image, std::uint32_t* pixels, int pitch, int left, int top,
+                 const SDL_Rect& clip) {
+  const int clip_right = clip.x + clip.w;
+  const int clip_bottom = clip.y + clip.h;
+  if (left + image.box.x >= clip_right || left + image.box.x + image.box.w <= clip.x ||
+      top + image.box.y >= clip_bottom || top + image.box.y + image.box.h <= clip.y) {
+    return;
+  }
+  for (const PieceImage::Run& run : image.runs) {
+    const int y = top + run.y;
+    if (y < clip.y || y >= clip_bottom) continue;
+    const int from = std::max(left + run.x, clip.x);
+    const int to = std::min(left + run.x + run.length, clip_right);
+    if (from >= to) continue;
+    const std::size_t skip = run.first + static_cast<std::size_t>(from - left - run.x);
+    const std::uint32_t* add = image.adds.data() + skip;
+    const std::uint8_t* keep = image.keeps.data() + skip;
+    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch + from;
+    for (int i = 0, n = to - from; i < n; ++i) out[i] = blended(out[i], add[i], keep[i]);
+  }
+}
+
+void copy_area(const std::uint32_t* from, int from_pitch, std::uint32_t* to, int to_pitch,
+               const SDL_Rect& area) {
+  if (area.w <= 0 || area.h <= 0) return;
+  const std::size_t bytes = static_cast<std::size_t>(area.w) * sizeof(std::uint32_t);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    std::memcpy(to + static_cast<std::ptrdiff_t>(y) * to_pitch + area.x,
+                from + static_cast<std::ptrdiff_t>(y) * from_pitch + area.x, bytes);
+  }
+}
+
+}  // namespace kenali::sdl

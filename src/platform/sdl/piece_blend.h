@@ -1,0 +1,45 @@
+// Confetti painted by hand into the window's pixels: a piece's sprite kept as the runs of its
+// pixels that show, each ready to blend with two multiplies. The result is SDL's own blender's
+// to the bit (its per-pixel alpha blend of ARGB onto 32-bit RGB), without its cost per copy:
+// clear pixels are never visited, and nothing is converted on the way.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kenali::sdl {
+
+struct PieceImage {
+  // A row's pixels that show, side by side: from x, length of them, the first at first in adds
+  // and keeps.
+  struct Run {
+    std::int16_t y;
+    std::int16_t x;
+    std::int32_t length;
+    std::uint32_t first;
+  };
+  int width = 0;
+  int height = 0;
+  SDL_Rect box{};  // the smallest box holding every pixel that shows; empty when none does
+  std::vector<Run> runs;
+  // Per pixel: what it adds (its colour at its opacity), and how much of the pixel under it
+  // stays, in 256ths (0 for an opaque pixel, which replaces it).
+  std::vector<std::uint32_t> adds;
+  std::vector<std::uint8_t> keeps;
+};
+
+// pixels: width x height ARGB8888 (alpha in the top byte), row after row, pitch in pixels.
+PieceImage make_piece_image(const std::uint32_t* pixels, int width, int height, int pitch);
+
+// Blends image with its top left corner at (left, top) into pixels (32-bit, alpha, red, green and
+// blue from the top byte down, or the same without alpha), only inside clip.
+void blend_piece(const PieceImage& image, std::uint32_t* pixels, int pitch, int left, int top,
+                 const SDL_Rect& clip);
+
+// Copies the area of one picture of 32-bit pixels into another of the same layout.
+void copy_area(const std::uint32_t* from, int from_pitch, std::uint32_t* to, int to_pitch,
+               const SDL_Rect& area);
+
+}  // namespace kenali::sdl
