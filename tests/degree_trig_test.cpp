@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
+#include <vector>
 
 namespace kenali {
 namespace {
@@ -59,6 +62,26 @@ TEST(DegreeTrig, UnitVectorIsCosineAndMinusSineToTheBit) {
   unit_vector(270, dx, dy);
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, 1);
+}
+
+// A burst's directions are turned into vectors all at once, which must change no bit: not even
+// the sign of a zero on an axis, nor the ties halfway between two quarters.
+TEST(DegreeTrig, UnitVectorsOfManyAreEachOneToTheBit) {
+  std::vector<double> degrees{0,   45,  90,  135, 180,  225,   270,     315,   360, -0.0,
+                              -90, 405, 1e9, -1e9, 359.9, 99.9999, 1e-300, -1e-300};
+  for (double d = -725; d < 725; d += 0.37) degrees.push_back(d);
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> burst(0, 100);
+  for (int i = 0; i < 20000; ++i) degrees.push_back(burst(random));
+  std::vector<double> dx(degrees.size()), dy(degrees.size());
+  unit_vectors(degrees.data(), degrees.size(), dx.data(), dy.data());
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (std::size_t i = 0; i < degrees.size(); ++i) {
+    double one_dx = 0, one_dy = 0;
+    unit_vector(degrees[i], one_dx, one_dy);
+    ASSERT_EQ(bits(dx[i]), bits(one_dx)) << degrees[i];
+    ASSERT_EQ(bits(dy[i]), bits(one_dy)) << degrees[i];
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
-double sine_near_zero(double x) {
+inline double sine_near_zero(double x) {
   constexpr double s1 = -1.66666666666666324348e-01;
   constexpr double s2 = 8.33333333332248946124e-03;
   constexpr double s3 = -1.98412698298579493134e-04;
@@ -23,7 +23,7 @@ double sine_near_zero(double x) {
   return x + z * x * (s1 + z * r);
 }
 
-double cosine_near_zero(double x) {
+inline double cosine_near_zero(double x) {
   constexpr double c1 = 4.16666666666666019037e-02;
   constexpr double c2 = -1.38888888888741095749e-03;
   constexpr double c3 = 2.48015872894767294178e-05;
@@ -111,6 +111,42 @@ void unit_vector(double degrees, double& dx, double& dy) {
     }
     dx = cosine;
     dy = negative ? sine : -sine;
+  }
+}
+
+namespace {
+
+// unit_vector for directions from 0 up to 360, where the reduction needs no fmod, without a
+// branch: both polynomials for every direction, then the quarter's pick. The nearest quarter is
+// found by adding and taking away 2^52, which rounds to the nearest whole number, ties to even,
+// as nearbyint does. NaNs and directions outside are left for unit_vector, one at a time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void first_turn_vectors(const double* __restrict degrees, std::size_t count,
+                        double* __restrict dx, double* __restrict dy) {
+  constexpr double kRound = 0x1.0p52;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double d = degrees[i];
+    const double quarter = (d / 90.0 + kRound) - kRound;
+    const double rest = (d - 90.0 * quarter) * kRadiansPerDegree;
+    const double s = sine_near_zero(rest);
+    const double c = cosine_near_zero(rest);
+    const bool first = quarter == 0 || quarter == 4;
+    const double sine = first ? s : quarter == 1 ? c : quarter == 2 ? -s : -c;
+    const double cosine = first ? c : quarter == 1 ? -s : quarter == 2 ? -c : s;
+    // On the axes, exactly.
+    dx[i] = d == 0 ? 1.0 : d == 90 ? 0.0 : d == 180 ? -1.0 : d == 270 ? 0.0 : cosine;
+    dy[i] = d == 0 ? 0.0 : d == 90 ? -1.0 : d == 180 ? 0.0 : d == 270 ? 1.0 : -sine;
+  }
+}
+
+}  // namespace
+
+void unit_vectors(const double* degrees, std::size_t count, double* dx, double* dy) {
+  first_turn_vectors(degrees, count, dx, dy);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(degrees[i] >= 0 && degrees[i] < 360)) unit_vector(degrees[i], dx[i], dy[i]);
   }
 }
 

@@ -3,6 +3,8 @@
 // browser build's), and the trace of a run must not.
 #pragma once
 
+#include <cstddef>
+
 namespace kenali {
 
 // Within about one unit in the last place of the true value; exact at multiples of 90.
@@ -12,5 +14,8 @@ double cos_degrees(double degrees);
 // The unit vector of a direction (degrees counterclockwise from rightward) in screen axes, y
 // downward; exact for the four axis directions, so that straight down has no sideways drift.
 void unit_vector(double degrees, double& dx, double& dy);
+// The same for count directions at once, bit for bit as one at a time, several in step where
+// the processor can: a burst of confetti is thrown in a hundred directions in one frame.
+void unit_vectors(const double* degrees, std::size_t count, double* dx, double* dy);
 
 }  // namespace kenali

@@ -152,27 +152,55 @@ std::vector<Particle> ParticleTable::pieces_of(const Kind& kind) const {
   return pieces;
 }
 
-void ParticleTable::launch(const ParticleRule& rule, int id, double x, double y, Frame now,
-                           double speed, double direction_degrees) {
+void ParticleTable::Lane::resize(std::size_t count) {
+  x.resize(count), y.resize(count), hspeed.resize(count), vspeed.resize(count);
+  fastest_fall.resize(count), launched.resize(count), id.resize(count), beyond.resize(count);
+}
+
+void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, double y, Frame now,
+                           std::span<const double> speeds, std::span<const double> directions) {
   Kind& kind = kind_of(rule);
-  double dx, dy;
-  unit_vector(direction_degrees, dx, dy);
-  const double hspeed = speed * dx;
-  const double vspeed = speed * dy;
-  // Only a piece thrown upward fast enough flies on; the rest are a puff.
-  Lane& lane = rule.fly_lift > 0 && -vspeed < rule.fly_lift ? kind.puffs : kind.flyers;
-  lane.x.push_back(x);
-  lane.y.push_back(y);
-  lane.hspeed.push_back(hspeed);
-  lane.vspeed.push_back(vspeed);
-  // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number.
-  const double share = static_cast<double>(id) * 0.6180339887498949;
-  const double spread = rule.fall_spread * 2 * (share - std::floor(share) - 0.5);
-  lane.fastest_fall.push_back(rule.fastest_fall * (1 + spread));
-  // Its fade timer counts down from the next frame on and runs out in the delay-th.
-  lane.launched.push_back(now);
-  lane.id.push_back(id);
-  lane.beyond.push_back(0);
+  const std::size_t count = speeds.size();
+  dx_.resize(count);
+  dy_.resize(count);
+  unit_vectors(directions.data(), count, dx_.data(), dy_.data());
+  // Each piece is written to the end of both lanes, and the one it belongs to grows by it: no
+  // branch on the unforeseeable choice. Only a piece thrown upward fast enough flies on; the
+  // rest are a puff. A kind without puffs needs no second lane.
+  const bool puffs = rule.fly_lift > 0;
+  Lane& flyers = kind.flyers;
+  Lane& puff = kind.puffs;
+  std::size_t f = flyers.id.size(), p = puff.id.size();
+  flyers.resize(f + count);
+  if (puffs) puff.resize(p + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int id = first_id + static_cast<int>(i);
+    const double hspeed = speeds[i] * dx_[i];
+    const double vspeed = speeds[i] * dy_[i];
+    // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number.
+    const double share = static_cast<double>(id) * 0.6180339887498949;
+    const double spread = rule.fall_spread * 2 * (share - std::floor(share) - 0.5);
+    const double fastest_fall = rule.fastest_fall * (1 + spread);
+    const auto write = [&](Lane& lane, std::size_t at) {
+      lane.x[at] = x;
+      lane.y[at] = y;
+      lane.hspeed[at] = hspeed;
+      lane.vspeed[at] = vspeed;
+      lane.fastest_fall[at] = fastest_fall;
+      // Its fade timer counts down from the next frame on and runs out in the delay-th.
+      lane.launched[at] = now;
+      lane.id[at] = id;
+    };
+    write(flyers, f);
+    if (puffs) write(puff, p);
+    const bool is_puff = puffs && -vspeed < rule.fly_lift;
+    f += !is_puff;
+    p += is_puff;
+  }
+  if (puffs) {
+    flyers.resize(f);
+    puff.resize(p);
+  }
 }
 
 void ParticleTable::fade_out(const Kind& kind, Lane& lane, Frame now,

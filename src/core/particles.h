@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -93,10 +94,11 @@ struct ParticleRemoval {
 
 class ParticleTable {
  public:
-  // A new piece launched in frame now from x, y at speed (pixels per frame) in direction
-  // (degrees); its fade timer counts down from frame now + 1 on.
-  void launch(const ParticleRule& rule, int id, double x, double y, Frame now, double speed,
-              double direction_degrees);
+  // New pieces launched in frame now from x, y, each at its speed (pixels per frame) in its
+  // direction (degrees), with the ids from first_id on; their fade timers count down from
+  // frame now + 1 on.
+  void launch(const ParticleRule& rule, int first_id, double x, double y, Frame now,
+              std::span<const double> speeds, std::span<const double> directions);
 
   // Lowers the opacity of the pieces fading in frame now; those faded out leave the table and,
   // if faded is given, are reported in launch order. Costs nothing while none fades out.
@@ -137,6 +139,7 @@ class ParticleTable {
     std::size_t removed = 0;  // gaps after first
 
     bool gone(std::size_t i) const { return y[i] != y[i]; }
+    void resize(std::size_t count);
     void take_out(std::size_t i);
     void close_gaps();
   };
@@ -154,6 +157,7 @@ class ParticleTable {
   void fade_out(const Kind& kind, Lane& lane, Frame now, std::vector<ParticleRemoval>* faded);
 
   std::vector<Kind> kinds_;
+  std::vector<double> dx_, dy_;  // scratch for launch
   Frame faded_in_ = std::numeric_limits<Frame>::min();  // the last frame fade ran in
 };
 

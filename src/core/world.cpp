@@ -245,13 +245,17 @@ Instance& World::create(std::unique_ptr<Instance> instance, double x, double y) 
   return placed;
 }
 
-void World::launch(const ParticleRule& rule, double x, double y, double speed, double direction) {
-  const int id = next_id_++;
+void World::launch(const ParticleRule& rule, double x, double y, std::span<const double> speeds,
+                   std::span<const double> directions) {
+  const int first_id = next_id_;
+  next_id_ += static_cast<int>(speeds.size());
   // A timer armed while a screen is built counts down from that screen's first frame on.
-  particles_.launch(rule, id, x, y, populating_ ? frame_ - 1 : frame_, speed, direction);
+  particles_.launch(rule, first_id, x, y, populating_ ? frame_ - 1 : frame_, speeds, directions);
   if (services_.trace) {
-    trace("create",
-          {{"object", std::string(rule.name)}, {"id", std::int64_t{id}}, {"x", x}, {"y", y}});
+    for (int id = first_id; id < next_id_; ++id) {
+      trace("create",
+            {{"object", std::string(rule.name)}, {"id", std::int64_t{id}}, {"x", x}, {"y", y}});
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,8 +98,10 @@ class World {
   bool back_pressed() const { return back_this_frame_; }
   Instance& create(std::unique_ptr<Instance> instance, double x, double y);
   void remove(Instance& instance, std::string_view reason);
-  // A piece of confetti thrown from x, y at speed (pixels per frame) in direction (degrees).
-  void launch(const ParticleRule& rule, double x, double y, double speed, double direction);
+  // Pieces of confetti thrown from x, y, each at its speed (pixels per frame) in its direction
+  // (degrees), in that order.
+  void launch(const ParticleRule& rule, double x, double y, std::span<const double> speeds,
+              std::span<const double> directions);
   void set_background(Picture picture) { background_ = picture; }
 
   std::int64_t time() const { return time_; }

@@ -1,6 +1,7 @@
 // Particle emitters and particles.
 #include "decor/emitters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -110,13 +111,25 @@ ParticleEmitter::ParticleEmitter(const ParticleKind& kind)
 }
 
 void ParticleEmitter::ticked(World& world) {
-  for (int i = 0; i < kParticlesPerBurst; ++i) launch_particle(world, kind_, x, y);
+  launch_particles(world, kind_, x, y, kParticlesPerBurst);
 }
 
 void launch_particle(World& world, const ParticleKind& kind, double x, double y) {
-  const double direction = world.random().real(100);
-  const double speed = world.random().real(10);
-  world.launch(kind.particle, x, y, speed, direction);
+  launch_particles(world, kind, x, y, 1);
+}
+
+void launch_particles(World& world, const ParticleKind& kind, double x, double y, int count) {
+  std::array<double, kParticlesPerBurst> speeds, directions;
+  for (int done = 0; done < count;) {
+    const auto now = static_cast<std::size_t>(std::min(count - done, kParticlesPerBurst));
+    // Each piece's direction, then its speed.
+    for (std::size_t i = 0; i < now; ++i) {
+      directions[i] = world.random().real(100);
+      speeds[i] = world.random().real(10);
+    }
+    world.launch(kind.particle, x, y, {speeds.data(), now}, {directions.data(), now});
+    done += static_cast<int>(now);
+  }
 }
 
 void place_emitters(World& world, EmitterScreen screen) {

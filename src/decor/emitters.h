@@ -29,6 +29,8 @@ class ParticleEmitter final : public app::TimeWriter {
 // speed; it falls, and leaves once off the screen, or after fading out when it is still on the
 // screen 300 frames after its launch.
 void launch_particle(World& world, const ParticleKind& kind, double x, double y);
+// count such pieces at once, with the same random numbers in the same order.
+void launch_particles(World& world, const ParticleKind& kind, double x, double y, int count);
 
 enum class EmitterScreen { title, main_menu, category_menu };
 
