@@ -16,15 +16,6 @@ void by_launch(std::vector<ParticleRemoval>& removed, std::size_t from) {
             [](const ParticleRemoval& a, const ParticleRemoval& b) { return a.id < b.id; });
 }
 
-template <typename T>
-void keep_only(std::vector<T>& values, const std::vector<double>& y) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (y[i] == y[i]) values[kept++] = values[i];
-  }
-  values.resize(kept);
-}
-
 }  // namespace
 
 double Particle::speed() const { return std::hypot(hspeed, vspeed); }
@@ -91,15 +82,21 @@ void ParticleTable::Lane::close_gaps() {
     first = 0;
   }
   if (removed * 2 > id.size() - first) {
-    // y last: it tells the gaps.
-    keep_only(x, y);
-    keep_only(hspeed, y);
-    keep_only(vspeed, y);
-    keep_only(fastest_fall, y);
-    keep_only(launched, y);
-    keep_only(id, y);
-    keep_only(y, y);
-    beyond.resize(id.size());
+    // Every piece is copied down to the next free place, which moves on past the live ones
+    // only: where the gaps fall is no branch to foresee.
+    std::size_t kept = 0;
+    for (std::size_t i = first; i < id.size(); ++i) {
+      const double at_y = y[i];
+      x[kept] = x[i];
+      y[kept] = at_y;
+      hspeed[kept] = hspeed[i];
+      vspeed[kept] = vspeed[i];
+      fastest_fall[kept] = fastest_fall[i];
+      launched[kept] = launched[i];
+      id[kept] = id[i];
+      kept += at_y == at_y;
+    }
+    resize(kept);
     removed = 0;
     first = 0;
   }
