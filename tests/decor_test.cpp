@@ -96,9 +96,38 @@ TEST(Particles, LaunchIsRightwardOrUpwardWithRandomSpeed) {
   EXPECT_GT(*dmax, 99);
 }
 
+// A piece of the kind that flies on: thrown fast and nearly flat, as a popper's flyers are.
+void launch_flyer(World& w, int kind, double x, double y) {
+  const double speed[] = {9.5}, direction[] = {10};
+  w.launch(decor::particle_kind(kind).particle, x, y, speed, direction);
+}
+
+// Streamers and stars too slow to fly on are gone in the frame of their launch, never drawn;
+// paper as slow, even thrown a little leftward, flies and falls as ever.
+TEST(Particles, OnlyTheLightKindsLoseTheirSlowPiecesAtOnce) {
+  for (int kind = 0; kind < 3; ++kind) {
+    for (const double direction : {10.0, 60.0, 95.0}) {
+      Scene scene([&](World& w) {
+        const double speeds[] = {3}, directions[] = {direction};
+        w.launch(decor::particle_kind(kind).particle, 640, 400, speeds, directions);
+      });
+      scene.world.step();
+      const bool puff = kind != 0;
+      EXPECT_EQ(scene.world.particles().live(), puff ? 0u : 1u) << kind << " " << direction;
+      if (puff) {
+        ASSERT_EQ(scene.trace.of("destroy").size(), 1u);
+        EXPECT_EQ(scene.trace.of("destroy")[0].frame, 1);
+      }
+    }
+  }
+}
+
 TEST(Particles, EveryKindLeavesTheTableWhenItLeavesTheScreen) {
   for (int kind = 0; kind < 3; ++kind) {
-    Scene scene([&](World& w) { decor::launch_particle(w, decor::particle_kind(kind), 640, 790); });
+    Scene scene([&](World& w) {
+      if (kind == 0) decor::launch_particle(w, decor::particle_kind(kind), 640, 790);
+      else launch_flyer(w, kind, 640, 790);
+    });
     Frame removed_in = 0;
     const double half = decor::particle_kind(kind).particle.size / 2;
     for (int i = 0; i < 100 && !removed_in; ++i) {
@@ -123,7 +152,10 @@ TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheLastStep) {
   for (int kind = 0; kind < 3; ++kind) {
     const ParticleRule& rule = decor::particle_kind(kind).particle;
     Scene scene(
-        [&](World& w) { decor::launch_particle(w, decor::particle_kind(kind), 640, 100); },
+        [&](World& w) {
+          if (kind == 0) decor::launch_particle(w, decor::particle_kind(kind), 640, 100);
+          else launch_flyer(w, kind, 640, 100);
+        },
         ScreenArea{1e9, 1e9});  // so large that it cannot fly or fall out
     const auto piece = [&] { return scene.world.particles().pieces().at(0); };
     const Frame delay = piece().fade_at - piece().launched;
@@ -189,6 +221,7 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
   } destroys;
   struct Alone {
     Particle piece;
+    bool puff = false;  // thrown too slowly sideways to fly on: gone in the first frame
     bool gone = false;
   };
   headless::TimedSound sound([](std::string_view) { return std::optional<int>(1); });
@@ -204,7 +237,11 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
   World traced(screen, {sound, addresses, banner, random, &destroys});
   traced.start("test");
   std::vector<Alone> alone;
-  for (const Particle& p : traced.particles().pieces()) alone.push_back({p});
+  for (const Particle& p : traced.particles().pieces()) {
+    const ParticleRule& rule = *p.rule;
+    const double sideways = rule.thrown_left ? -p.hspeed : p.hspeed;
+    alone.push_back({p, rule.fly_sideways > 0 && sideways < rule.fly_sideways});
+  }
   ASSERT_EQ(alone.size(), 3000u);
   std::vector<Destroyed> expected;
   for (Frame frame = 1; frame <= 120; ++frame) {
@@ -212,6 +249,11 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
     // Fading first, then the motion, as in a frame of the game.
     for (Alone& a : alone) {
       Particle& p = a.piece;
+      if (a.puff && !a.gone) {
+        a.gone = true;
+        expected.push_back({frame, p.id, p.x, p.y});
+        continue;
+      }
       if (a.gone || !p.fading(frame)) continue;
       p.alpha -= p.rule->fade_step;
       if (p.alpha <= 0) {
@@ -223,8 +265,8 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
       if (a.gone) continue;
       Particle& p = a.piece;
       const ParticleRule& rule = *p.rule;
-      p.hspeed = p.hspeed * rule.sideways_kept + rule.breeze * (1 - rule.sideways_kept);
-      p.vspeed = std::min(p.vspeed + rule.gravity, p.fastest_fall);
+      p.hspeed = p.hspeed * rule.sideways_kept + p.push;
+      p.vspeed = std::min(p.vspeed * rule.vertical_kept + rule.gravity, p.fastest_fall);
       p.x += p.hspeed;
       p.y += p.vspeed;
       const double half = rule.size / 2;

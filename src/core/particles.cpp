@@ -36,7 +36,7 @@ ParticleLook look_of(const Particle& piece, Frame now) {
   const Frame age = now - launched + piece.id * 7;
   double size = 1;
   if (rule.emerge_frames > 0 && now - launched < rule.emerge_frames) {
-    size = 0.35 + 0.65 * static_cast<double>(now - launched) / rule.emerge_frames;
+    size = 0.2 + 0.8 * static_cast<double>(now - launched) / rule.emerge_frames;
   }
   const auto turn = [&](int frames) {
     return 360.0 * static_cast<double>(age % frames) / frames;
@@ -77,8 +77,8 @@ void ParticleTable::Lane::close_gaps() {
     const auto drop = [&](auto& values) {
       values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
     };
-    drop(x), drop(y), drop(hspeed), drop(vspeed), drop(fastest_fall), drop(launched), drop(id),
-        drop(beyond);
+    drop(x), drop(y), drop(hspeed), drop(vspeed), drop(fastest_fall), drop(push), drop(launched),
+        drop(id), drop(beyond);
     first = 0;
   }
   if (removed * 2 > id.size() - first) {
@@ -92,6 +92,7 @@ void ParticleTable::Lane::close_gaps() {
       hspeed[kept] = hspeed[i];
       vspeed[kept] = vspeed[i];
       fastest_fall[kept] = fastest_fall[i];
+      push[kept] = push[i];
       launched[kept] = launched[i];
       id[kept] = id[i];
       kept += at_y == at_y;
@@ -109,7 +110,7 @@ ParticleTable::Kind& ParticleTable::kind_of(const ParticleRule& rule) {
   Kind& kind = kinds_.emplace_back();
   kind.rule = &rule;
   kind.flyers.fade_delay = rule.fade_delay;
-  kind.puffs.fade_delay = rule.puff_fade_delay;
+  kind.puffs.vanishes = true;
   // A step that takes nothing away never ends: such pieces leave only off the screen.
   double opacity = 1;
   kind.opacity_after.push_back(opacity);
@@ -120,8 +121,17 @@ ParticleTable::Kind& ParticleTable::kind_of(const ParticleRule& rule) {
 }
 
 Particle ParticleTable::piece(const Kind& kind, const Lane& lane, std::size_t i) const {
-  Particle piece{lane.x[i],    lane.y[i], lane.hspeed[i], lane.vspeed[i], 1, lane.fastest_fall[i],
-                 lane.launched[i] + lane.fade_delay, lane.launched[i], kind.rule, lane.id[i]};
+  Particle piece{lane.x[i],
+                 lane.y[i],
+                 lane.hspeed[i],
+                 lane.vspeed[i],
+                 1,
+                 lane.fastest_fall[i],
+                 lane.push[i],
+                 lane.launched[i] + lane.fade_delay,
+                 lane.launched[i],
+                 kind.rule,
+                 lane.id[i]};
   if (faded_in_ >= piece.fade_at) {
     const auto steps = static_cast<std::size_t>(faded_in_ - piece.fade_at + 1);
     piece.alpha = kind.opacity_after[std::min(steps, kind.opacity_after.size() - 1)];
@@ -151,7 +161,8 @@ std::vector<Particle> ParticleTable::pieces_of(const Kind& kind) const {
 
 void ParticleTable::Lane::resize(std::size_t count) {
   x.resize(count), y.resize(count), hspeed.resize(count), vspeed.resize(count);
-  fastest_fall.resize(count), launched.resize(count), id.resize(count), beyond.resize(count);
+  fastest_fall.resize(count), push.resize(count), launched.resize(count), id.resize(count);
+  beyond.resize(count);
 }
 
 void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, double y, Frame now,
@@ -162,9 +173,9 @@ void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, dou
   dy_.resize(count);
   unit_vectors(directions.data(), count, dx_.data(), dy_.data());
   // Each piece is written to the end of both lanes, and the one it belongs to grows by it: no
-  // branch on the unforeseeable choice. Only a piece thrown upward fast enough flies on; the
-  // rest are a puff. A kind without puffs needs no second lane.
-  const bool puffs = rule.fly_lift > 0;
+  // branch on the unforeseeable choice. Only a piece thrown sideways fast enough flies on;
+  // the rest are a puff. A kind without puffs needs no second lane.
+  const bool puffs = rule.fly_sideways > 0;
   Lane& flyers = kind.flyers;
   Lane& puff = kind.puffs;
   std::size_t f = flyers.id.size(), p = puff.id.size();
@@ -174,23 +185,29 @@ void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, dou
     const int id = first_id + static_cast<int>(i);
     const double hspeed = speeds[i] * dx_[i];
     const double vspeed = speeds[i] * dy_[i];
-    // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number.
-    const double share = static_cast<double>(id) * 0.6180339887498949;
-    const double spread = rule.fall_spread * 2 * (share - std::floor(share) - 0.5);
-    const double fastest_fall = rule.fastest_fall * (1 + spread);
+    // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number;
+    // the plastic number's spreads them as evenly, and apart from the other.
+    const auto spread = [](double share, double by) {
+      return by * 2 * (share - std::floor(share) - 0.5);
+    };
+    const double falls = spread(static_cast<double>(id) * 0.6180339887498949, rule.fall_spread);
+    const double fastest_fall = rule.fastest_fall * (1 + falls);
+    const double drifts = spread(static_cast<double>(id) * 0.7548776662466927, rule.breeze_spread);
+    const double push = rule.breeze * (1 + drifts) * (1 - rule.sideways_kept);
     const auto write = [&](Lane& lane, std::size_t at) {
       lane.x[at] = x;
       lane.y[at] = y;
-      lane.hspeed[at] = hspeed;
+      lane.hspeed[at] = rule.thrown_left ? -hspeed : hspeed;
       lane.vspeed[at] = vspeed;
       lane.fastest_fall[at] = fastest_fall;
+      lane.push[at] = push;
       // Its fade timer counts down from the next frame on and runs out in the delay-th.
       lane.launched[at] = now;
       lane.id[at] = id;
     };
     write(flyers, f);
     if (puffs) write(puff, p);
-    const bool is_puff = puffs && -vspeed < rule.fly_lift;
+    const bool is_puff = puffs && hspeed < rule.fly_sideways;
     f += !is_puff;
     p += is_puff;
   }
@@ -204,9 +221,10 @@ void ParticleTable::fade_out(const Kind& kind, Lane& lane, Frame now,
                              std::vector<ParticleRemoval>* faded) {
   // A piece fades out in the step that takes its opacity to nothing, the size-th of the table
   // of opacities; the lane's pieces, launched in order, reach it in order.
-  const Frame last = lane.fade_delay + static_cast<Frame>(kind.opacity_after.size()) - 1;
+  const Frame last =
+      lane.vanishes ? 0 : lane.fade_delay + static_cast<Frame>(kind.opacity_after.size()) - 1;
   const Frame launched_by = now - last;
-  if (!(kind.rule->fade_step > 0) || lane.first == lane.id.size() ||
+  if (!(kind.rule->fade_step > 0 || lane.vanishes) || lane.first == lane.id.size() ||
       lane.launched[lane.first] > launched_by) {
     return;
   }
@@ -234,7 +252,7 @@ void ParticleTable::fade(Frame now, std::vector<ParticleRemoval>* faded) {
 namespace {
 
 struct Motion {
-  double kept, push, gravity, half, width, height;
+  double kept, vertical_kept, gravity, half, width, height;
 };
 
 // One plain loop over numbers without branches, which the compiler runs two or four pieces at
@@ -248,16 +266,20 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 std::size_t move_all(const Motion m, std::size_t count, double* __restrict x,
                      double* __restrict y, double* __restrict hspeed, double* __restrict vspeed,
-                     const double* __restrict fastest, double* __restrict beyond,
+                     const double* __restrict fastest, const double* __restrict push,
+                     double* __restrict beyond,
                      std::size_t* __restrict leaving) {
-  const double kept = m.kept, push = m.push, gravity = m.gravity, half = m.half;
+  const double kept = m.kept, vertical_kept = m.vertical_kept;
+  const double gravity = m.gravity, half = m.half;
   const double width = m.width, height = m.height;
   long outside = 0;
   for (std::size_t i = 0; i < count; ++i) {
     double h = hspeed[i];
-    double v = vspeed[i] + gravity;
+    double v = vspeed[i];
+    if constexpr (kAir) v = v * vertical_kept;
+    v = v + gravity;
     if constexpr (kAir) {
-      h = h * kept + push;
+      h = h * kept + push[i];
       const double f = fastest[i];
       v = f < v ? f : v;
       hspeed[i] = h;
@@ -290,10 +312,10 @@ void ParticleTable::move(double width, double height, std::vector<ParticleRemova
   const std::size_t from = outside ? outside->size() : 0;
   for (Kind& kind : kinds_) {
     const ParticleRule& rule = *kind.rule;
-    const Motion motion{rule.sideways_kept, rule.breeze * (1 - rule.sideways_kept), rule.gravity,
-                        rule.size / 2, width, height};
-    const bool air =
-        rule.sideways_kept != 1 || !std::isinf(rule.fastest_fall) || rule.breeze != 0;
+    const Motion motion{rule.sideways_kept, rule.vertical_kept, rule.gravity, rule.size / 2, width,
+                        height};
+    const bool air = rule.sideways_kept != 1 || rule.vertical_kept != 1 ||
+                     !std::isinf(rule.fastest_fall) || rule.breeze != 0;
     for (Lane* lane : {&kind.flyers, &kind.puffs}) {
       const std::size_t begin = lane->first;
       const std::size_t count = lane->id.size() - begin;
@@ -302,7 +324,8 @@ void ParticleTable::move(double width, double height, std::vector<ParticleRemova
       const std::size_t found = (air ? move_all<true> : move_all<false>)(
           motion, count, lane->x.data() + begin, lane->y.data() + begin,
           lane->hspeed.data() + begin, lane->vspeed.data() + begin,
-          lane->fastest_fall.data() + begin, lane->beyond.data() + begin, lane->leaving.data());
+          lane->fastest_fall.data() + begin, lane->push.data() + begin,
+          lane->beyond.data() + begin, lane->leaving.data());
       for (std::size_t k = 0; k < found; ++k) {
         const std::size_t at = begin + lane->leaving[k];
         if (outside) outside->push_back({&rule, lane->id[at], lane->x[at], lane->y[at]});

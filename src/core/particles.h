@@ -25,21 +25,26 @@ struct ParticleRule {
   double gravity = 0.5;      // downward pull, pixels per frame per frame
   int fade_delay = 300;      // frames from the launch until fading begins
   double fade_step = 0.02;   // opacity lost in every frame of fading
-  // Air: the share of the sideways speed kept from one frame to the next, and the fastest fall.
-  // A piece of plain paper has neither (1 and no limit).
+  // Air: the share of the sideways and of the vertical speed kept from one frame to the next,
+  // and the fastest fall. A piece of plain paper has none of them (1, 1 and no limit).
   double sideways_kept = 1;
+  double vertical_kept = 1;
   double fastest_fall = std::numeric_limits<double>::infinity();
-  // A breeze: the sideways speed (pixels per frame, rightward) the air carries a piece at; the
-  // share of the sideways speed not kept goes to it. None for plain paper.
+  // A breeze: the sideways speed (pixels per frame, rightward; below 0 leftward) the air carries
+  // a piece at; the share of the sideways speed not kept goes to it. None for plain paper.
   double breeze = 0;
-  // Most of a burst can be a puff that melts away by the popper's mouth, soon after the launch:
-  // only the pieces thrown upward at least this fast (pixels per frame) fly on; the others begin
-  // to fade puff_fade_delay frames after their launch. None: every piece flies on.
-  double fly_lift = 0;
-  int puff_fade_delay = 0;
+  // Thrown from a popper aimed up and to the left: each piece flies off as its throw mirrored,
+  // leftward and up.
+  bool thrown_left = false;
+  // Most of a burst can be a puff that is gone at once, in the frame of its launch, never seen:
+  // only the pieces thrown sideways at least this fast (pixels per frame) fly on, in an arc
+  // across the screen. None: every piece flies.
+  double fly_sideways = 0;
   // Pieces differ: each one's fastest fall lies this share above or below the kind's, so that a
-  // burst spreads out as it comes down.
+  // burst spreads out as it comes down; and each one's breeze this share above or below the
+  // kind's, so that it spreads out along it.
   double fall_spread = 0;
+  double breeze_spread = 0;
   // Drawing only, never the piece's place: a sideways swing (pixels) over a period (frames),
   // a turn about its horizontal axis (a flat strip flutters), and a twinkle of its opacity.
   double swing = 0;
@@ -49,7 +54,7 @@ struct ParticleRule {
   int twinkle_frames = 0;
   // A fading piece shrinks away, whole and bright, rather than turning see-through and grey.
   bool melts = false;
-  // A piece grows from a third of its size to the whole over its first frames, as it comes out.
+  // A piece grows from a fifth of its size to the whole over its first frames, as it comes out.
   int emerge_frames = 0;
   // Colours (0xRRGGBB) the picture is tinted with, one a piece in turn; none: as drawn.
   std::array<std::uint32_t, 8> colours{};
@@ -64,6 +69,7 @@ struct Particle {
   double vspeed = 0;  // positive downward
   double alpha = 1;
   double fastest_fall = 0;  // this piece's own
+  double push = 0;          // the share of its own breeze it takes a frame
   Frame fade_at = 0;        // the frame in which fading begins
   Frame launched = 0;       // the frame its fade timer was armed in
   const ParticleRule* rule = nullptr;
@@ -130,7 +136,8 @@ class ParticleTable {
   // and so is its x: it moves on with the others, and no comparison ever finds it outside.
   struct Lane {
     Frame fade_delay = 0;
-    std::vector<double> x, y, hspeed, vspeed, fastest_fall;
+    bool vanishes = false;  // its pieces are gone in the frame of their launch
+    std::vector<double> x, y, hspeed, vspeed, fastest_fall, push;
     std::vector<Frame> launched;
     std::vector<int> id;
     std::vector<double> beyond;        // scratch for move
@@ -143,7 +150,7 @@ class ParticleTable {
     void take_out(std::size_t i);
     void close_gaps();
   };
-  // A kind's pieces: those that fly on, and the puffs that melt by the popper's mouth. Every
+  // A kind's pieces: those that fly on, and the puffs, gone at once. Every
   // piece of a kind fades alike, so its opacity follows from its age: the table of the
   // opacities left after each step of fading, until the step that takes it to nothing.
   struct Kind {

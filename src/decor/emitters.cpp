@@ -25,29 +25,32 @@ constexpr ParticleRule paper() {
   rule.fade_delay = kFadeDelayFrames;
   rule.fade_step = kFadeStep;
   rule.flutter_frames = 14;
-  rule.emerge_frames = 6;
+  rule.emerge_frames = 12;
   rule.colours = kPartyColours;
   rule.colour_count = 8;
   return rule;
 }
 
-// Streamers: light, so the popper's bang throws them high, and a breeze carries them off to the
-// right across the screen. Most of a burst is a puff that melts away by the popper's mouth; the
-// pieces thrown high fly on, and shrink away in the air long before they could come down.
+// Streamers, thrown in from a popper at the right: the pieces of a burst thrown fast enough
+// sideways fly out in an arc, the air holds them up, and a breeze carries them on to the left
+// as they flutter slowly down; they shrink away in the air long before they could come down
+// onto the buttons. The rest of a burst, too slow to fly, is gone at once, never seen, so that
+// no thick puff sits at the popper's mouth.
 constexpr ParticleRule streamer() {
   ParticleRule rule = paper();
   rule.name = "blood2";
   rule.picture = "ui/confetti_2";
   rule.size = 24;
-  rule.gravity = 0.12;
-  rule.sideways_kept = 0.97;
-  rule.breeze = 7;
-  rule.fastest_fall = 0.7;
+  rule.gravity = 0.3;
+  rule.sideways_kept = 0.98;
+  rule.breeze = -3;
+  rule.breeze_spread = 0.5;
+  rule.thrown_left = true;
+  rule.fastest_fall = 0.8;
   rule.fall_spread = 0.45;
-  rule.fly_lift = 6;
-  rule.puff_fade_delay = 2;
-  rule.fade_delay = 170;
-  rule.fade_step = 0.08;
+  rule.fly_sideways = 4;
+  rule.fade_delay = 75;
+  rule.fade_step = 0.2;
   rule.melts = true;
   rule.swing = 9;
   rule.swing_frames = 40;
@@ -55,15 +58,16 @@ constexpr ParticleRule streamer() {
   return rule;
 }
 
-// Stars: like the streamers, a little slower on the breeze; they twinkle by growing and
-// shrinking, always bright.
+// Stars, thrown in from a popper at the left like the streamers from theirs, carried on to the
+// right; they twinkle by growing and shrinking, always bright.
 constexpr ParticleRule star() {
   ParticleRule rule = streamer();
   rule.name = "blood3";
   rule.picture = "ui/confetti_3";
   rule.size = 22;
-  rule.gravity = 0.1;
-  rule.breeze = 6;
+  rule.gravity = 0.3;
+  rule.breeze = 3;
+  rule.thrown_left = false;
   rule.fastest_fall = 0.9;
   rule.swing = 0;
   rule.swing_frames = 0;
@@ -86,20 +90,21 @@ struct EmitterSpot {
   double y;
 };
 
-// Party poppers at the left edge and down in the lower left corner, all aimed up and to the
-// right: the paper arcs out over the grass from the corner, the streamers and stars fly up and
-// ride the breeze across the screen. Each spot is its popper's mouth, clear of every button.
-// Title: the corner below the store icons, the left edge under the grown-ups' button and
-// between it and the store icons.
-constexpr std::array<EmitterSpot, 3> kTitleEmitters{{{0, 30, 712}, {1, 40, 320}, {2, 40, 460}}};
-// Main menu: the corner below the bottom row, the left edge between the rows and beside the
-// bottom row.
+// Party poppers, each drawn whole inside the screen with its mouth at the spot: the paper's in
+// the lower left corner, aimed up and to the right, its paper arcing out over the ground below
+// the buttons; the stars' at the left edge and the streamers' at the right, high up and aimed
+// inwards, so that the two meet over the middle. Each clear of every button.
+// Title: the corner below the store icons; the edges between the store icons and the grown-ups'
+// and language buttons.
+constexpr std::array<EmitterSpot, 3> kTitleEmitters{
+    {{0, 75, 735}, {1, 1205, 330}, {2, 75, 330}}};
+// Main menu: the corner below the bottom row; the top corners, above the top row, so that the
+// pieces cross the sky over the buttons' tops rather than lie over one of them.
 constexpr std::array<EmitterSpot, 3> kMainMenuEmitters{
-    {{0, 30, 735}, {1, 40, 360}, {2, 40, 560}}};
-// Category menu: the corner below the buttons, the left edge at the first one's top and beside
-// it.
+    {{0, 75, 740}, {1, 1205, 62}, {2, 75, 62}}};
+// Category menu: the corner below the buttons; the edges above them.
 constexpr std::array<EmitterSpot, 3> kCategoryMenuEmitters{
-    {{0, 40, 700}, {1, 40, 250}, {2, 40, 420}}};
+    {{0, 75, 740}, {1, 1205, 190}, {2, 75, 190}}};
 
 }  // namespace
 
@@ -137,8 +142,9 @@ void place_emitters(World& world, EmitterScreen screen) {
                       : screen == EmitterScreen::main_menu ? kMainMenuEmitters
                                                            : kCategoryMenuEmitters;
   for (const EmitterSpot& spot : spots) {
-    world.create(std::make_unique<ParticleEmitter>(kKinds[static_cast<std::size_t>(spot.kind)]),
-                 spot.x, spot.y);
+    const ParticleKind& kind = kKinds[static_cast<std::size_t>(spot.kind)];
+    Instance& popper = world.create(std::make_unique<ParticleEmitter>(kind), spot.x, spot.y);
+    if (kind.particle.thrown_left) popper.xscale = -1;  // aimed up and to the left
   }
 }
 

@@ -26,16 +26,16 @@ class ParticleEmitter final : public app::TimeWriter {
 };
 
 // One piece of the kind's confetti at x, y, flying off right or upward at a random angle and
-// speed; it falls, and leaves once off the screen, or after fading out when it is still on the
-// screen 300 frames after its launch.
+// speed (mirrored for a kind thrown leftward); it falls, and leaves once off the screen, or
+// after fading out when it is still on the screen its kind's delay after its launch.
 void launch_particle(World& world, const ParticleKind& kind, double x, double y);
 // count such pieces at once, with the same random numbers in the same order.
 void launch_particles(World& world, const ParticleKind& kind, double x, double y, int count);
 
 enum class EmitterScreen { title, main_menu, category_menu };
 
-// Three emitters, one of each kind, drawn as party poppers at the left edge and the lower left,
-// aimed up and to the right: their confetti arcs out and the breeze carries it across.
+// Three emitters, one of each kind, drawn as party poppers on both sides of the screen, aimed
+// inwards: their confetti flies out and a breeze carries it on towards the other side.
 void place_emitters(World& world, EmitterScreen screen);
 
 // The three kinds, in the order kotak2, kotak1, kotak.
