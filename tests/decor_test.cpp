@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -120,6 +122,27 @@ TEST(Particles, OnlyTheLightKindsLoseTheirSlowPiecesAtOnce) {
       }
     }
   }
+}
+
+// A burst draws its numbers all at once: the same numbers, in the same order, as one draw at a
+// time, by the generator's own way and by the interface's, also when the last turn is cut short.
+TEST(Particles, ABurstDrawsTheNumbersOfOneDrawAtATime) {
+  const std::array<double, 2> ranges{100, 10};
+  headless::SeededRandom one_by_one(9), own(9), interface(9);
+  std::vector<double> expected, drawn(7), through_interface(7);
+  for (std::size_t i = 0; i < drawn.size(); ++i) expected.push_back(one_by_one.real(ranges[i % 2]));
+  own.reals(ranges, drawn);
+  interface.RandomSource::reals(ranges, through_interface);
+  const auto bits = [](const std::vector<double>& v) {
+    std::vector<std::uint64_t> b;
+    for (double d : v) b.push_back(std::bit_cast<std::uint64_t>(d));
+    return b;
+  };
+  EXPECT_EQ(bits(drawn), bits(expected));
+  EXPECT_EQ(bits(through_interface), bits(expected));
+  const std::uint64_t after = one_by_one.next();
+  EXPECT_EQ(own.next(), after) << "as many numbers taken";
+  EXPECT_EQ(interface.next(), after) << "as many numbers taken";
 }
 
 TEST(Particles, EveryKindLeavesTheTableWhenItLeavesTheScreen) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,17 @@ class RandomSource {
   virtual ~RandomSource() = default;
   // Uniform in [0, n).
   virtual double real(double n) = 0;
+  // As many numbers as out holds, each uniform in [0, n) for the n of its turn, the ns taken in
+  // turn (a burst's direction, then its speed, piece after piece): the same numbers as as many
+  // calls of real, in the same order. ns must not be empty.
+  virtual void reals(std::span<const double> ns, std::span<double> out) {
+    for (std::size_t i = 0; i < out.size();) {
+      for (const double n : ns) {
+        if (i == out.size()) break;
+        out[i++] = real(n);
+      }
+    }
+  }
   // Uniform index in [0, count); count must be at least 1.
   virtual std::size_t pick(std::size_t count) = 0;
 };

@@ -124,13 +124,16 @@ void launch_particle(World& world, const ParticleKind& kind, double x, double y)
 }
 
 void launch_particles(World& world, const ParticleKind& kind, double x, double y, int count) {
+  // Each piece's direction (degrees), then its speed (pixels per frame).
+  constexpr std::array<double, 2> kRanges{100, 10};
+  std::array<double, 2 * kParticlesPerBurst> draws;
   std::array<double, kParticlesPerBurst> speeds, directions;
   for (int done = 0; done < count;) {
     const auto now = static_cast<std::size_t>(std::min(count - done, kParticlesPerBurst));
-    // Each piece's direction, then its speed.
+    world.random().reals(kRanges, {draws.data(), 2 * now});
     for (std::size_t i = 0; i < now; ++i) {
-      directions[i] = world.random().real(100);
-      speeds[i] = world.random().real(10);
+      directions[i] = draws[2 * i];
+      speeds[i] = draws[2 * i + 1];
     }
     world.launch(kind.particle, x, y, {speeds.data(), now}, {directions.data(), now});
     done += static_cast<int>(now);

@@ -35,6 +35,16 @@ double SeededRandom::real(double n) {
   return static_cast<double>(next() >> 11) * 0x1.0p-53 * n;
 }
 
+// real's own arithmetic, without a call a number: a burst draws two hundred at once.
+void SeededRandom::reals(std::span<const double> ns, std::span<double> out) {
+  for (std::size_t i = 0; i < out.size();) {
+    for (const double n : ns) {
+      if (i == out.size()) break;
+      out[i++] = static_cast<double>(next() >> 11) * 0x1.0p-53 * n;
+    }
+  }
+}
+
 std::size_t SeededRandom::pick(std::size_t count) {
   if (count <= 1) return 0;
   const std::uint64_t bound = count;

@@ -12,6 +12,7 @@ class SeededRandom final : public RandomSource {
  public:
   explicit SeededRandom(std::uint64_t seed);
   double real(double n) override;
+  void reals(std::span<const double> ns, std::span<double> out) override;
   std::size_t pick(std::size_t count) override;
   std::uint64_t next();
 
