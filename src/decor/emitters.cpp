@@ -98,10 +98,10 @@ struct EmitterSpot {
 // and language buttons.
 constexpr std::array<EmitterSpot, 3> kTitleEmitters{
     {{0, 75, 735}, {1, 1205, 330}, {2, 75, 330}}};
-// Main menu: the corner below the bottom row; the top corners, above the top row, so that the
-// pieces cross the sky over the buttons' tops rather than lie over one of them.
+// Main menu: the corner below the bottom row; the edges beside the gap between the rows, so
+// that the pieces fly in along it, over the buttons' edges rather than onto one of them.
 constexpr std::array<EmitterSpot, 3> kMainMenuEmitters{
-    {{0, 75, 740}, {1, 1205, 62}, {2, 75, 62}}};
+    {{0, 75, 740}, {1, 1210, 360}, {2, 70, 360}}};
 // Category menu: the corner below the buttons; the edges above them.
 constexpr std::array<EmitterSpot, 3> kCategoryMenuEmitters{
     {{0, 75, 740}, {1, 1205, 190}, {2, 75, 190}}};
