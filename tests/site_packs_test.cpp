@@ -126,6 +126,12 @@ TEST(SitePacks, EveryAssetTravelsInItsOwnPack) {
         EXPECT_FALSE(pack.category.empty()) << path << " is in no category's pack";
         EXPECT_TRUE(pack.language.empty()) << path;
       }
+      // A category menu's mode buttons are drawn from its own items: they wait with it, and
+      // make the title's pack (which the game needs before it starts) no larger.
+      if (path.starts_with("pictures/ui/mode_")) {
+        EXPECT_TRUE(path.ends_with("_" + pack.category + ".svg") && pack.name == pack.category)
+            << path << " travels in " << pack.name;
+      }
       if (path.starts_with("sounds/") && pack.name != runner::kTitlePack) {
         EXPECT_EQ(pack.language, path.starts_with("sounds/en/") ? "en" : "id") << path;
       }

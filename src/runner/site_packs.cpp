@@ -1,6 +1,6 @@
-// Item pictures go with their category, recordings with their category and language; the
-// pictures of the category menus and the quiz, and the quiz's right and wrong, come next after
-// the title's, since every category needs them.
+// Item pictures and a category menu's mode buttons go with their category, recordings with their
+// category and language; the pictures every category menu and quiz shows, and the quiz's right
+// and wrong, come next after the title's, since every category needs them.
 #include "runner/site_packs.h"
 
 #include <array>
@@ -30,6 +30,16 @@ bool menus_picture(std::string_view name) {
   return false;
 }
 
+// A category menu's own mode button (mode_<mode>_<category>): the category it belongs to.
+const content::Category* mode_button_category(std::string_view name) {
+  if (!starts_with(name, "mode_")) return nullptr;
+  for (const content::Category& category : content::categories()) {
+    const std::string end = "_" + std::string(category.key);
+    if (ends_with(name, end) && name.size() > 5 + end.size()) return &category;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Pack pack_of(std::string_view path) {
@@ -42,6 +52,9 @@ Pack pack_of(std::string_view path) {
   }
   if (starts_with(path, "pictures/ui/") && ends_with(path, ".svg")) {
     const std::string_view name = path.substr(12, path.size() - 12 - 4);
+    if (const content::Category* category = mode_button_category(name)) {
+      return {std::string(category->key), std::string(category->key), ""};
+    }
     return menus_picture(name) ? Pack{"menus", "", ""} : title;
   }
   if (starts_with(path, "sounds/") && ends_with(path, ".ogg")) {
