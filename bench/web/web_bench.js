@@ -91,6 +91,31 @@ function arrivals(page) {
     .filter(([name]) => /^(kenali\.(js|wasm)|packs\/title\..*\.pack)$/.test(name))));
 }
 
+// Each request's start and end on the wire (CDP timestamps, in ms from the first request) and
+// the bytes it brought, to see what shares the line with what.
+function timeline(session, requests, zero) {
+  session.on('Network.requestWillBeSent', (e) => {
+    if (zero.at === null) zero.at = e.timestamp;
+    requests.set(e.requestId, { url: e.request.url, start: e.timestamp, end: null, bytes: 0, type: e.type });
+  });
+  session.on('Network.loadingFinished', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) Object.assign(r, { end: e.timestamp, bytes: e.encodedDataLength });
+  });
+}
+function printTimeline(requests, zero, playableMs) {
+  const name = (url) => new URL(url).pathname.replace(/^\//, '') || 'index.html';
+  const at = (t) => (t === null ? 'unfinished' : `${(t - zero.at).toFixed(2)} s`);
+  const list = [...requests.values()].filter((r) => /^https?:/.test(r.url)).sort((a, b) => a.start - b.start);
+  console.log('  on the wire (first run; from the first request):');
+  let before = 0;
+  for (const r of list) {
+    if (r.end !== null && (r.end - zero.at) * 1000 <= playableMs) before += r.bytes;
+    console.log(`    ${at(r.start)} to ${at(r.end)}  ${kb(r.bytes).padStart(10)}  ${name(r.url)}${r.worker ? ' (worker)' : ''}`);
+  }
+  console.log(`  finished by the time the title was playable: ${kb(before)}`);
+}
+
 // The service worker has stored the site once it is active.
 function workerReady(page) {
   return page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -131,6 +156,8 @@ async function slowNetwork(siteRoot) {
   const site = await serve(siteRoot, { gzip: true });
   console.log(`--- first visit at ${mbps} Mbps and ${latency} ms (gzip server, ${runs} runs)`);
   const rows = [];
+  const requests = new Map();
+  const zero = { at: null };
   for (let i = 0; i < runs; i++) {
     const browser = await launch();
     try {
@@ -138,12 +165,20 @@ async function slowNetwork(siteRoot) {
         if (target.type() !== 'service_worker') return;
         try {
           const session = await target.createCDPSession();
+          if (i === 0) {
+            const mine = new Map();
+            timeline(session, mine, zero);
+            session.on('Network.loadingFinished', (e) => {
+              if (mine.has(e.requestId)) requests.set(`worker ${e.requestId}`, { ...mine.get(e.requestId), worker: true });
+            });
+          }
           await session.send('Network.enable');
           await session.send('Network.emulateNetworkConditions', conditions);
         } catch {}
       });
       const page = await browser.newPage();
       const session = await page.createCDPSession();
+      if (i === 0) timeline(session, requests, zero);
       await session.send('Network.enable');
       await session.send('Network.emulateNetworkConditions', conditions);
       const sentBefore = site.stats.sent;
@@ -183,6 +218,7 @@ async function slowNetwork(siteRoot) {
   console.log(`title screen playable (the game's first frame): ${line(column('playable'))}`);
   console.log(`every file in: ${line(column('allIn'))}`);
   console.log(`site stored for offline play (the worker active; polled, from the test's clock): ${line(column('stored'))}`);
+  printTimeline(requests, zero, rows[0].playable);
   const bytes = median(column('bytes'));
   console.log(`bodies the server sent: ${kb(bytes)}; at ${mbps} Mbps they need ${(bytes * 8 / (mbps * 1e6)).toFixed(2)} s`);
 }
