@@ -1,4 +1,5 @@
 # Assembles the site: cmake -DSOURCE=... -DBUILD=... -DSITE=... -DRENDER_PNG=... -DSITE_PACKS=...
+# -DZOPFLIPNG=...
 # -P this. The game's pictures and sounds go in packs (tools/site_packs), each named by a hash
 # of its content. load.js is given what the page downloads, with each file's size and SHA-256,
 # and sw.js everything it stores, with the same hashes: neither keeps a file that is not the
@@ -8,7 +9,7 @@ cmake_minimum_required(VERSION 3.21)
 set(page ${SOURCE}/packaging/web)
 set(pictures ${SOURCE}/assets/pictures/ui)
 file(REMOVE_RECURSE ${SITE} ${BUILD}/packs)
-file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/pictures ${SITE}/packs)
+file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/pictures ${SITE}/packs ${BUILD}/icons)
 
 foreach(file kenali.js kenali.wasm)
   file(COPY_FILE ${BUILD}/${file} ${SITE}/${file})
@@ -34,11 +35,23 @@ foreach(size 192 512)
   foreach(icon "${pictures}/icon.svg;icon" "${page}/icon-maskable.svg;icon-maskable")
     list(GET icon 0 svg)
     list(GET icon 1 name)
-    execute_process(COMMAND ${RENDER_PNG} ${svg} ${size} ${SITE}/icons/${name}-${size}.png
-                    RESULT_VARIABLE failed)
+    set(rendered ${BUILD}/icons/${name}-${size}.png)
+    execute_process(COMMAND ${RENDER_PNG} ${svg} ${size} ${rendered} RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "cannot render the ${size}-pixel ${name}")
     endif()
+    # Packing takes seconds, so each packed icon is kept, named by what was rendered.
+    file(SHA256 ${rendered} rendered_hash)
+    set(packed ${BUILD}/icons/packed-${rendered_hash}.png)
+    if(NOT EXISTS ${packed})
+      execute_process(COMMAND ${ZOPFLIPNG} -y ${rendered} ${packed}.part
+                      RESULT_VARIABLE failed OUTPUT_QUIET)
+      if(failed)
+        message(FATAL_ERROR "cannot pack the ${size}-pixel ${name}")
+      endif()
+      file(RENAME ${packed}.part ${packed})
+    endif()
+    file(COPY_FILE ${packed} ${SITE}/icons/${name}-${size}.png)
   endforeach()
 endforeach()
 
