@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/degree_trig.h"
@@ -165,16 +166,63 @@ void ParticleTable::Lane::resize(std::size_t count) {
   beyond.resize(count);
 }
 
+namespace {
+
+// What a kind's launch takes from its rule.
+struct Throw {
+  double fall_spread, breeze_spread, fastest_fall, breeze, breeze_share, fly_sideways;
+  bool left;
+};
+
+// The new pieces' velocities and own numbers, in one plain loop the compiler runs several
+// pieces at a time (as move_all). A puff is a piece too slow to fly on, for a kind with puffs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void throw_all(const Throw t, int first_id, std::size_t count, const double* __restrict speeds,
+               const double* __restrict dx, const double* __restrict dy,
+               double* __restrict hspeed, double* __restrict vspeed,
+               double* __restrict fastest_fall, double* __restrict push,
+               std::int64_t* __restrict puff) {
+  // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number;
+  // the plastic number's spreads them as evenly, and apart from the other. Ids count up from
+  // 0, so a share is never below 0 and never as much as 2^31: its whole part (floor's) is the
+  // whole number it cuts down to, which takes no call.
+  const auto spread = [](double share, double by) {
+    const double whole = static_cast<double>(static_cast<std::int32_t>(share));
+    return by * 2 * (share - whole - 0.5);
+  };
+  const std::int64_t puffs = t.fly_sideways > 0;
+  const double mirror = t.left ? -1 : 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double id = static_cast<double>(first_id + static_cast<int>(i));
+    const double h = speeds[i] * dx[i];
+    vspeed[i] = speeds[i] * dy[i];
+    hspeed[i] = h * mirror;  // exact: a sign at most
+    puff[i] = puffs & static_cast<std::int64_t>(h < t.fly_sideways);
+    const double falls = spread(id * 0.6180339887498949, t.fall_spread);
+    fastest_fall[i] = t.fastest_fall * (1 + falls);
+    const double drifts = spread(id * 0.7548776662466927, t.breeze_spread);
+    push[i] = t.breeze * (1 + drifts) * t.breeze_share;
+  }
+}
+
+}  // namespace
+
 void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, double y, Frame now,
                            std::span<const double> speeds, std::span<const double> directions) {
   Kind& kind = kind_of(rule);
   const std::size_t count = speeds.size();
-  dx_.resize(count);
-  dy_.resize(count);
-  unit_vectors(directions.data(), count, dx_.data(), dy_.data());
+  Throws& t = throws_;
+  t.dx.resize(count), t.dy.resize(count), t.hspeed.resize(count), t.vspeed.resize(count);
+  t.fastest_fall.resize(count), t.push.resize(count), t.puff.resize(count);
+  unit_vectors(directions.data(), count, t.dx.data(), t.dy.data());
+  throw_all({rule.fall_spread, rule.breeze_spread, rule.fastest_fall, rule.breeze,
+             1 - rule.sideways_kept, rule.fly_sideways, rule.thrown_left},
+            first_id, count, speeds.data(), t.dx.data(), t.dy.data(), t.hspeed.data(),
+            t.vspeed.data(), t.fastest_fall.data(), t.push.data(), t.puff.data());
   // Each piece is written to the end of both lanes, and the one it belongs to grows by it: no
-  // branch on the unforeseeable choice. Only a piece thrown sideways fast enough flies on;
-  // the rest are a puff. A kind without puffs needs no second lane.
+  // branch on the unforeseeable choice. A kind without puffs needs no second lane.
   const bool puffs = rule.fly_sideways > 0;
   Lane& flyers = kind.flyers;
   Lane& puff = kind.puffs;
@@ -182,34 +230,21 @@ void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, dou
   flyers.resize(f + count);
   if (puffs) puff.resize(p + count);
   for (std::size_t i = 0; i < count; ++i) {
-    const int id = first_id + static_cast<int>(i);
-    const double hspeed = speeds[i] * dx_[i];
-    const double vspeed = speeds[i] * dy_[i];
-    // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number;
-    // the plastic number's spreads them as evenly, and apart from the other.
-    const auto spread = [](double share, double by) {
-      return by * 2 * (share - std::floor(share) - 0.5);
-    };
-    const double falls = spread(static_cast<double>(id) * 0.6180339887498949, rule.fall_spread);
-    const double fastest_fall = rule.fastest_fall * (1 + falls);
-    const double drifts = spread(static_cast<double>(id) * 0.7548776662466927, rule.breeze_spread);
-    const double push = rule.breeze * (1 + drifts) * (1 - rule.sideways_kept);
     const auto write = [&](Lane& lane, std::size_t at) {
       lane.x[at] = x;
       lane.y[at] = y;
-      lane.hspeed[at] = rule.thrown_left ? -hspeed : hspeed;
-      lane.vspeed[at] = vspeed;
-      lane.fastest_fall[at] = fastest_fall;
-      lane.push[at] = push;
+      lane.hspeed[at] = t.hspeed[i];
+      lane.vspeed[at] = t.vspeed[i];
+      lane.fastest_fall[at] = t.fastest_fall[i];
+      lane.push[at] = t.push[i];
       // Its fade timer counts down from the next frame on and runs out in the delay-th.
       lane.launched[at] = now;
-      lane.id[at] = id;
+      lane.id[at] = first_id + static_cast<int>(i);
     };
     write(flyers, f);
     if (puffs) write(puff, p);
-    const bool is_puff = puffs && hspeed < rule.fly_sideways;
-    f += !is_puff;
-    p += is_puff;
+    f += 1 - t.puff[i];
+    p += t.puff[i];
   }
   if (puffs) {
     flyers.resize(f);

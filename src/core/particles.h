@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/picture.h"
@@ -129,6 +132,28 @@ class ParticleTable {
   }
 
  private:
+  // The table's arrays grow without setting their new places, which are written at once.
+  template <typename T>
+  struct Unset : std::allocator<T> {
+    Unset() = default;
+    template <typename U>
+    Unset(const Unset<U>&) noexcept {}
+    template <typename U>
+    struct rebind {
+      using other = Unset<U>;
+    };
+    template <typename U>
+    void construct(U* at) noexcept {
+      ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+  };
+  template <typename T>
+  using Column = std::vector<T, Unset<T>>;
+
   // Pieces of one kind that begin to fade the same number of frames after their launch, one
   // array a field, so that a frame's motion is a plain loop over numbers. Launched in order,
   // they also fade out in order: the oldest, at the front, go first. A piece that left in
@@ -137,10 +162,10 @@ class ParticleTable {
   struct Lane {
     Frame fade_delay = 0;
     bool vanishes = false;  // its pieces are gone in the frame of their launch
-    std::vector<double> x, y, hspeed, vspeed, fastest_fall, push;
-    std::vector<Frame> launched;
-    std::vector<int> id;
-    std::vector<double> beyond;        // scratch for move
+    Column<double> x, y, hspeed, vspeed, fastest_fall, push;
+    Column<Frame> launched;
+    Column<int> id;
+    Column<double> beyond;             // scratch for move
     std::vector<std::size_t> leaving;  // scratch for move
     std::size_t first = 0;    // the pieces before it have all gone
     std::size_t removed = 0;  // gaps after first
@@ -164,7 +189,11 @@ class ParticleTable {
   void fade_out(const Kind& kind, Lane& lane, Frame now, std::vector<ParticleRemoval>* faded);
 
   std::vector<Kind> kinds_;
-  std::vector<double> dx_, dy_;  // scratch for launch
+  // Scratch for launch: a burst's numbers, one array a field.
+  struct Throws {
+    Column<double> dx, dy, hspeed, vspeed, fastest_fall, push;
+    Column<std::int64_t> puff;  // 1 for a puff, 0 for a piece that flies on
+  } throws_;
   Frame faded_in_ = std::numeric_limits<Frame>::min();  // the last frame fade ran in
 };
 
