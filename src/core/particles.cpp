@@ -186,7 +186,7 @@ void throw_all(const Throw t, int first_id, std::size_t count, const double* __r
                std::int64_t* __restrict puff) {
   // The golden ratio's fraction of the id spreads the pieces evenly, whatever their number;
   // the plastic number's spreads them as evenly, and apart from the other. Ids count up from
-  // 0, so a share is never below 0 and never as much as 2^31: its whole part (floor's) is the
+  // 1, so a share is never below 0 and never as much as 2^31: its whole part (floor's) is the
   // whole number it cuts down to, which takes no call.
   const auto spread = [](double share, double by) {
     const double whole = static_cast<double>(static_cast<std::int32_t>(share));
