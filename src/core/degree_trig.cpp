@@ -40,8 +40,10 @@ inline double cosine_near_zero(double x) {
 // The quarter turn nearest the angle (0 to 3), and the rest in radians, within pi/4; for a
 // non-negative angle (fmod of one is exact, while adding 360 to a negative one would round).
 int quarter_and_rest(double degrees, double& rest) {
-  const double d = std::fmod(degrees, 360.0);
-  const int quarter = static_cast<int>(std::nearbyint(d / 90.0));
+  // Below a whole turn fmod would change nothing; and adding and taking away 2^52 rounds to the
+  // nearest whole number, ties to even, as nearbyint does: neither needs a call.
+  const double d = degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
+  const int quarter = static_cast<int>((d / 90.0 + 0x1.0p52) - 0x1.0p52);
   rest = (d - 90.0 * quarter) * kRadiansPerDegree;
   return quarter % 4;
 }
