@@ -6,9 +6,11 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "app/layout.h"
 #include "content/catalogue.h"
+#include "core/degree_trig.h"
 #include "decor/banner.h"
 #include "decor/emitters.h"
 #include "decor/promo_button.h"
@@ -124,6 +126,30 @@ TEST(Particles, OnlyTheLightKindsLoseTheirSlowPiecesAtOnce) {
   }
 }
 
+// The middle popper's stars open both ways: runs of eight pieces in turn are thrown mirrored,
+// exactly, and their breeze blows outwards with them; each way gets all the stars' colours.
+TEST(Particles, ABurstThrownBothWaysOpensToEachSideInAllColours) {
+  const ParticleRule& stars = decor::particle_kind(2).particle;
+  ASSERT_TRUE(stars.thrown_both);
+  std::vector<double> speeds(64, 9.5), directions(64);
+  for (std::size_t i = 0; i < directions.size(); ++i) directions[i] = static_cast<double>(i % 20);
+  Scene scene([&](World& w) { w.launch(stars, 640, 720, speeds, directions); });
+  const std::vector<Particle> pieces = scene.world.particles().pieces();
+  ASSERT_EQ(pieces.size(), 64u);
+  std::set<std::uint32_t> left_colours, right_colours;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Particle& p = pieces[i];
+    const bool left = (p.id >> 3) % 2 == 1;
+    const double thrown = 9.5 * cos_degrees(directions[i]);
+    EXPECT_NEAR(p.hspeed, left ? -thrown : thrown, 1e-9) << p.id;
+    EXPECT_EQ(p.push < 0, left) << p.id;
+    (left ? left_colours : right_colours).insert(look_of(p, 0).tint);
+  }
+  EXPECT_EQ(left_colours.size(), right_colours.size());
+  EXPECT_EQ(right_colours.size(), std::set<std::uint32_t>(stars.colours.begin(),
+                                                          stars.colours.end()).size());
+}
+
 // A burst draws its numbers all at once: the same numbers, in the same order, as one draw at a
 // time, by the generator's own way and by the interface's, also when the last turn is cut short.
 TEST(Particles, ABurstDrawsTheNumbersOfOneDrawAtATime) {
@@ -213,14 +239,19 @@ TEST(Particles, LiveCountStaysBoundedOnEveryScreenWithEmitters) {
     game.run(1);
     ASSERT_EQ(game.world.screen(), screen);
     std::size_t most = 0, most_held = 0;
+    std::set<std::string_view> kinds;
     for (int i = 0; i < 3000; ++i) {
       game.run(1);
       most = std::max(most, game.world.particles().live());
       most_held = std::max(most_held, game.world.particles().held());
+      game.world.particles().for_each_kind(
+          [&](const ParticleRule& rule, const std::vector<Particle>&) { kinds.insert(rule.name); });
     }
     EXPECT_LT(most, 1200u) << screen;
     EXPECT_LT(most_held, 2400u) << screen << ": the gaps of pieces gone are closed";
-    EXPECT_GT(most, 303u) << screen << ": three emitters burst 101 each";
+    // Three emitters burst: a whole burst of paper is in the air at once, and every kind flies.
+    EXPECT_GT(most, 101u) << screen;
+    EXPECT_EQ(kinds.size(), 3u) << screen;
   }
 }
 
@@ -262,7 +293,8 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
   std::vector<Alone> alone;
   for (const Particle& p : traced.particles().pieces()) {
     const ParticleRule& rule = *p.rule;
-    const double sideways = rule.thrown_left ? -p.hspeed : p.hspeed;
+    const bool mirrored = rule.thrown_left || (rule.thrown_both && (p.id >> 3) % 2 == 1);
+    const double sideways = mirrored ? -p.hspeed : p.hspeed;
     alone.push_back({p, rule.fly_sideways > 0 && sideways < rule.fly_sideways});
   }
   ASSERT_EQ(alone.size(), 3000u);

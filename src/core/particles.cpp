@@ -37,7 +37,7 @@ ParticleLook look_of(const Particle& piece, Frame now) {
   const Frame age = now - launched + piece.id * 7;
   double size = 1;
   if (rule.emerge_frames > 0 && now - launched < rule.emerge_frames) {
-    size = 0.2 + 0.8 * static_cast<double>(now - launched) / rule.emerge_frames;
+    size = 0.08 + 0.92 * static_cast<double>(now - launched) / rule.emerge_frames;
   }
   const auto turn = [&](int frames) {
     return 360.0 * static_cast<double>(age % frames) / frames;
@@ -171,7 +171,7 @@ namespace {
 // What a kind's launch takes from its rule.
 struct Throw {
   double fall_spread, breeze_spread, fastest_fall, breeze, breeze_share, fly_sideways;
-  bool left;
+  bool left, both;
 };
 
 // The new pieces' velocities and own numbers, in one plain loop the compiler runs several
@@ -194,16 +194,21 @@ void throw_all(const Throw t, int first_id, std::size_t count, const double* __r
   };
   const std::int64_t puffs = t.fly_sideways > 0;
   const double mirror = t.left ? -1 : 1;
+  const int both = t.both ? 1 : 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const double id = static_cast<double>(first_id + static_cast<int>(i));
+    const int whole_id = first_id + static_cast<int>(i);
+    const double id = static_cast<double>(whole_id);
     const double h = speeds[i] * dx[i];
     vspeed[i] = speeds[i] * dy[i];
-    hspeed[i] = h * mirror;  // exact: a sign at most
+    // Mirrored or not, exact: a sign at most.
+    const double side = mirror * static_cast<double>(1 - 2 * (both & (whole_id >> 3)));
+    hspeed[i] = h * side;
     puff[i] = puffs & static_cast<std::int64_t>(h < t.fly_sideways);
     const double falls = spread(id * 0.6180339887498949, t.fall_spread);
     fastest_fall[i] = t.fastest_fall * (1 + falls);
     const double drifts = spread(id * 0.7548776662466927, t.breeze_spread);
-    push[i] = t.breeze * (1 + drifts) * t.breeze_share;
+    // A burst thrown both ways: each half's breeze blows along its own throw.
+    push[i] = t.breeze * (1 + drifts) * t.breeze_share * (t.both ? side : 1);
   }
 }
 
@@ -218,7 +223,7 @@ void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, dou
   t.fastest_fall.resize(count), t.push.resize(count), t.puff.resize(count);
   unit_vectors(directions.data(), count, t.dx.data(), t.dy.data());
   throw_all({rule.fall_spread, rule.breeze_spread, rule.fastest_fall, rule.breeze,
-             1 - rule.sideways_kept, rule.fly_sideways, rule.thrown_left},
+             1 - rule.sideways_kept, rule.fly_sideways, rule.thrown_left, rule.thrown_both},
             first_id, count, speeds.data(), t.dx.data(), t.dy.data(), t.hspeed.data(),
             t.vspeed.data(), t.fastest_fall.data(), t.push.data(), t.puff.data());
   // Each piece is written to the end of both lanes, and the one it belongs to grows by it: no

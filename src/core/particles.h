@@ -39,6 +39,9 @@ struct ParticleRule {
   // Thrown from a popper aimed up and to the left: each piece flies off as its throw mirrored,
   // leftward and up.
   bool thrown_left = false;
+  // Thrown from a popper aimed straight up: every other run of eight pieces flies off as its
+  // throw mirrored, so that a burst opens both ways, each way in all of the kind's colours.
+  bool thrown_both = false;
   // Most of a burst can be a puff that is gone at once, in the frame of its launch, never seen:
   // only the pieces thrown sideways at least this fast (pixels per frame) fly on, in an arc
   // across the screen. None: every piece flies.
@@ -57,7 +60,8 @@ struct ParticleRule {
   int twinkle_frames = 0;
   // A fading piece shrinks away, whole and bright, rather than turning see-through and grey.
   bool melts = false;
-  // A piece grows from a fifth of its size to the whole over its first frames, as it comes out.
+  // A piece grows from a speck (a twelfth of its size) to the whole over its first frames, as it
+  // comes out: a new burst is no thick blot at the popper's mouth.
   int emerge_frames = 0;
   // Colours (0xRRGGBB) the picture is tinted with, one a piece in turn; none: as drawn.
   std::array<std::uint32_t, 8> colours{};

@@ -32,24 +32,24 @@ constexpr ParticleRule paper() {
 }
 
 // Streamers, thrown in from a popper at the right: the pieces of a burst thrown fast enough
-// sideways fly out in an arc, the air holds them up, and a breeze carries them on to the left
-// as they flutter slowly down; they shrink away in the air long before they could come down
-// onto the buttons. The rest of a burst, too slow to fly, is gone at once, never seen, so that
-// no thick puff sits at the popper's mouth.
+// sideways fly out in an arc, and a breeze carries them on to the left as they flutter down,
+// falling a few pixels a frame; they shrink away in the air, about two seconds after the throw,
+// or fall off the bottom first. The rest of a burst, too slow to fly, is gone at once, never
+// seen, so that no thick puff sits at the popper's mouth.
 constexpr ParticleRule streamer() {
   ParticleRule rule = paper();
   rule.name = "blood2";
   rule.picture = "ui/confetti_2";
   rule.size = 24;
-  rule.gravity = 0.3;
+  rule.gravity = 0.4;
   rule.sideways_kept = 0.98;
   rule.breeze = -3;
   rule.breeze_spread = 0.5;
   rule.thrown_left = true;
-  rule.fastest_fall = 0.8;
-  rule.fall_spread = 0.45;
-  rule.fly_sideways = 4;
-  rule.fade_delay = 75;
+  rule.fastest_fall = 3.4;
+  rule.fall_spread = 0.4;
+  rule.fly_sideways = 4.5;
+  rule.fade_delay = 60;
   rule.fade_step = 0.2;
   rule.melts = true;
   rule.swing = 9;
@@ -58,17 +58,22 @@ constexpr ParticleRule streamer() {
   return rule;
 }
 
-// Stars, thrown in from a popper at the left like the streamers from theirs, carried on to the
-// right; they twinkle by growing and shrinking, always bright.
+// Stars, thrown up from a popper in the middle, half of a burst to each side, a breeze carrying
+// each half on outwards as it falls; they twinkle by growing and shrinking, always bright. More
+// of a burst flies than of the streamers': the middle popper throws for both sides.
 constexpr ParticleRule star() {
   ParticleRule rule = streamer();
   rule.name = "blood3";
   rule.picture = "ui/confetti_3";
   rule.size = 22;
-  rule.gravity = 0.3;
-  rule.breeze = 3;
+  rule.gravity = 0.6;  // thrown straight up, they rise no higher than the fish's tile
+  rule.sideways_kept = 0.97;
+  rule.breeze = 1.5;
   rule.thrown_left = false;
-  rule.fastest_fall = 0.9;
+  rule.thrown_both = true;
+  rule.fastest_fall = 3.2;
+  rule.fly_sideways = 3.5;
+  rule.fade_delay = 55;
   rule.swing = 0;
   rule.swing_frames = 0;
   rule.flutter_frames = 0;
@@ -90,21 +95,20 @@ struct EmitterSpot {
   double y;
 };
 
-// Party poppers, each drawn whole inside the screen with its mouth at the spot: the paper's in
-// the lower left corner, aimed up and to the right, its paper arcing out over the ground below
-// the buttons; the stars' at the left edge and the streamers' at the right, high up and aimed
-// inwards, so that the two meet over the middle. Each clear of every button.
-// Title: the corner below the store icons; the edges between the store icons and the grown-ups'
-// and language buttons.
+// Party poppers, each drawn whole inside the screen with its mouth at the spot, along the
+// ground below the buttons: the paper's at the left, aimed up and to the right; the streamers'
+// at the right, aimed up and to the left; the stars' in the middle, aimed straight up. Each
+// burst arcs up and falls back down below the buttons, clear of every one of them.
+// Title and main menu: below the store icons and the bottom row, whose edges the throws stay
+// under; the middle one below the start button and the fish.
 constexpr std::array<EmitterSpot, 3> kTitleEmitters{
-    {{0, 75, 735}, {1, 1205, 330}, {2, 75, 330}}};
-// Main menu: the corner below the bottom row; the edges beside the gap between the rows, so
-// that the pieces fly in along it, over the buttons' edges rather than onto one of them.
+    {{0, 80, 728}, {1, 1200, 728}, {2, 640, 720}}};
 constexpr std::array<EmitterSpot, 3> kMainMenuEmitters{
-    {{0, 75, 740}, {1, 1210, 360}, {2, 70, 360}}};
-// Category menu: the corner below the buttons; the edges above them.
+    {{0, 80, 728}, {1, 1200, 728}, {2, 640, 720}}};
+// Category menu: the buttons stand higher, so the side poppers do too, and their paper and
+// streamers fall a longer way.
 constexpr std::array<EmitterSpot, 3> kCategoryMenuEmitters{
-    {{0, 75, 740}, {1, 1205, 190}, {2, 75, 190}}};
+    {{0, 75, 630}, {1, 1205, 630}, {2, 640, 720}}};
 
 }  // namespace
 
@@ -148,6 +152,7 @@ void place_emitters(World& world, EmitterScreen screen) {
     const ParticleKind& kind = kKinds[static_cast<std::size_t>(spot.kind)];
     Instance& popper = world.create(std::make_unique<ParticleEmitter>(kind), spot.x, spot.y);
     if (kind.particle.thrown_left) popper.xscale = -1;  // aimed up and to the left
+    if (kind.particle.thrown_both) popper.picture.name = "ui/popper_up";
   }
 }
 
