@@ -231,6 +231,28 @@ TEST_F(MixerSoundTest, ASoundAheadNeverFreesOnePlayingTheScreensOwnOrOneWantedMo
   EXPECT_LE(sound_->bytes(), 2 * 11025u * 2);
 }
 
+// On a slow device a screen starts without decoding its sounds: they wait for the work ahead,
+// or are decoded when they play, and are the screen's own all the same.
+TEST_F(MixerSoundTest, PreparingAheadDecodesNothingAndTheWaitingSoundsStillPlayAndStay) {
+  using Got = SoundStore::Got;
+  for (const char* name : {"a", "b", "c"}) write_vorbis_tone(folder_ / (std::string(name) + ".ogg"), 11025);
+  sound_->prepare({"a"});
+  const std::size_t one = sound_->bytes();
+  sound_->set_prepare_ahead(true);
+  sound_->prepare({"a", "b", "c"});
+  EXPECT_EQ(sound_->bytes(), one) << "nothing decoded";
+  EXPECT_TRUE(sound_->has_waiting());
+  EXPECT_EQ(sound_->take_waiting(), (std::vector<std::string>{"b", "c"})) << "a is decoded already";
+  EXPECT_FALSE(sound_->has_waiting()) << "taken once";
+  sound_->set_budget(one);
+  EXPECT_EQ(sound_->get_ready("b"), Got::decoded) << "the screen's own: room is made for it";
+  sound_->advance_to(1);
+  ASSERT_TRUE(sound_->start("c")) << "decoded as it plays";
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(sound_->is_loaded(Language::indonesian, name)) << name;
+  EXPECT_EQ(frames(2, 16).back(), std::vector<std::string>{"c"}) << "timed as ever";
+}
+
 TEST_F(MixerSoundTest, AfterASwitchTheSameAssetPlaysTheOtherLanguagesRecording) {
   const std::filesystem::path english = folder_ / voice_subfolder(Language::english);
   std::filesystem::create_directories(english);

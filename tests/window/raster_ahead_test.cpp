@@ -180,6 +180,61 @@ TEST(RasterAhead, ACallMakesOneBandEvenWhenNoneFitsAndNoneWithoutABudget) {
   EXPECT_TRUE(a.cache.has(square("dear")));
 }
 
+// Which screen comes next is not known, and a dear picture may take more time than one screen
+// leaves: every dear picture gets a preview before any is made at its own size.
+TEST(RasterAhead, PreviewsOfDearPicturesComeFirstThenEachPictureAtItsSize) {
+  Ahead a;
+  a.cache.add(raster_of({"shown before", 300, 200}));  // at another size: it stands in already
+  // Two taps away, only previews, and only after everything one tap away.
+  a.ahead.plan({{"menu", 1000, 800}, square("button"), {"other menu", 1024, 600},
+                {"shown before", 1200, 800}, {"menu", 1000, 800}},
+               {{"far menu", 800, 800}, square("far button"), {"menu", 1000, 800}});
+  std::vector<std::string> queued;
+  for (const RasterRequest& r : a.ahead.queued()) {
+    queued.push_back(r.name + " " + std::to_string(r.width) + "x" + std::to_string(r.height));
+  }
+  EXPECT_EQ(queued, (std::vector<std::string>{"menu 250x200", "other menu 256x150", "menu 1000x800",
+                                              "button 100x100", "other menu 1024x600",
+                                              "shown before 1200x800", "far menu 200x200"}));
+  a.run_until_idle(1000);
+  for (const PictureSize& p : {PictureSize{"menu", 1000, 800}, PictureSize{"menu", 250, 200},
+                               PictureSize{"other menu", 1024, 600}, square("button")}) {
+    EXPECT_TRUE(a.cache.has(p)) << p.name << " " << p.width;
+  }
+}
+
+// A picture shown in place of another (a preview at a change of screen) is made before anything
+// planned, through new plans, even beyond the budget, and the cache says when it is made.
+TEST(RasterAhead, APictureStandingInOnScreenIsMadeFirstAndTheCacheSaysWhenItIsMade) {
+  Ahead a({100, 10}, 2 * kSquareBytes);
+  a.cache.add(raster_of({"menu", 25, 25}));
+  a.ahead.plan({square("next")});
+  a.ahead.run(1);  // the first band of "next"
+  const PictureSize menu{"menu", 100, 100};
+  a.cache.stand_in({menu});
+  EXPECT_TRUE(a.cache.stands_in());
+  testing::internal::CaptureStderr();
+  // Drawn with the smaller one, not rasterized (there is no folder to rasterize it from).
+  const Texture drawn = a.cache.get(menu.name, menu.width, menu.height);
+  EXPECT_NE(drawn.texture, nullptr);
+  a.cache.prepare({menu});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(a.cache.has(menu));
+  EXPECT_FALSE(a.cache.take_refined());
+
+  a.ahead.hurry({menu});
+  a.ahead.plan({square("next")});  // a new plan keeps what is hurried, and first
+  ASSERT_EQ(a.queued(), (std::vector<std::string>{"menu", "next"}));
+  a.cache.set_budget(kSquareBytes / 2);  // on screen, it is made all the same
+  a.run_until_idle(1000);
+  EXPECT_TRUE(a.cache.has(menu));
+  EXPECT_FALSE(a.cache.has(square("next")));
+  EXPECT_TRUE(a.cache.take_refined());
+  EXPECT_FALSE(a.cache.take_refined()) << "said once";
+  EXPECT_FALSE(a.cache.stands_in());
+  EXPECT_NE(a.cache.get(menu.name, menu.width, menu.height).texture, drawn.texture);
+}
+
 TEST(PictureCache, TheBudgetFreesTheLeastRecentlyUsedButNeverAPictureOnScreen) {
   Ahead a({}, 3 * kSquareBytes);
   a.cache.add(raster_of(square("shown")));
@@ -291,6 +346,10 @@ TEST(AheadPlan, WantsTheScreensATapLeadsToThenTheOneBackLeadsTo) {
   EXPECT_EQ(app::screens_next_to(app::kFirstScreen),
             (std::vector<std::string_view>{app::kMainMenu, app::kGate, app::kParentsCorner}));
   EXPECT_FALSE(plan.follow(app::kFirstScreen, Language::indonesian, letterbox));
+  // Two taps away: the category menus, whose backgrounds are not among the main menu's.
+  const auto farther = names_of(plan.farther());
+  EXPECT_NE(std::find(farther.begin(), farther.end(), "ui/bg_musik"), farther.end());
+  EXPECT_EQ(std::find(wanted.begin(), wanted.end(), "ui/bg_musik"), wanted.end());
 
   // On a category menu: its three mode screens, left to right, then the main menu.
   EXPECT_TRUE(plan.follow("rm_musik", Language::indonesian, letterbox));

@@ -75,5 +75,18 @@ TEST(RefreshPacing, A120HzDisplayGetsAFrameEveryFourRefreshes) {
   }
 }
 
+// A page whose painting holds its calls 80 ms apart is seen as such; a hidden page's pause is
+// not counted.
+TEST(CallInterval, FollowsCallsFarApartButNotAPause) {
+  CallInterval calls;
+  double now = 0;
+  for (int i = 0; i < 60; ++i) calls.called_at(now += 1000.0 / 60);
+  EXPECT_NEAR(calls.interval_ms(), 1000.0 / 60, 0.1);
+  for (int i = 0; i < 40; ++i) calls.called_at(now += 80);
+  EXPECT_NEAR(calls.interval_ms(), 80, 0.5);
+  calls.called_at(now += 5000);
+  EXPECT_NEAR(calls.interval_ms(), 80, 0.5);
+}
+
 }  // namespace
 }  // namespace kenali::web

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kenali::sdl {
@@ -28,11 +29,13 @@ class FakeStore final : public SoundStore {
     return Got::decoded;
   }
   std::size_t bytes() const override { return 0; }
+  std::vector<std::string> take_waiting() override { return std::exchange(waiting, {}); }
+  bool has_waiting() const override { return !waiting.empty(); }
 
   std::map<std::string, std::uint64_t> cost;
   std::uint64_t default_cost = 10;
   std::set<std::string> absent, ready;
-  std::vector<std::string> kept, decoded;
+  std::vector<std::string> kept, decoded, waiting;
 
  private:
   std::uint64_t& clock_;
@@ -113,6 +116,19 @@ TEST(SoundAhead, ADearerSoundKeepsTheSlicesWithinBudgetAndMissingOnesAreSkippedQ
   a.ahead.plan({"not_yet"});
   a.calls(100);
   EXPECT_EQ(a.store.decoded.back(), "not_yet");
+}
+
+TEST(SoundAhead, TheShownScreensWaitingSoundsComeFirstThroughNewPlans) {
+  Ahead a;
+  a.ahead.plan({"next1", "next2"});
+  a.store.waiting = {"own1", "own2"};
+  EXPECT_FALSE(a.ahead.idle());
+  a.ahead.plan({"next2", "next3"});  // the plan of the screen shown
+  a.calls(1000);
+  EXPECT_EQ(a.store.decoded, (std::vector<std::string>{"own1", "own2", "next2", "next3"}));
+  EXPECT_TRUE(a.ahead.idle());
+  a.store.waiting = {"own3"};
+  EXPECT_FALSE(a.ahead.idle()) << "a new screen's sounds wake the work up";
 }
 
 TEST(SoundAhead, ADecodeLongerThanAnyBudgetIsTriedAgainOnlyAfterManyCalls) {

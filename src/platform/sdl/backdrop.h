@@ -27,6 +27,9 @@ class Backdrop {
   // frame is painted picture by picture).
   bool update(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame);
   SDL_Texture* texture() const { return texture_; }
+  // Composes the texture again at the next update, though the frame's pictures are the same
+  // (one of them was made anew).
+  void stale() { still_.clear(); }
   // Lets the texture and the sprites go; they are made again when next needed.
   void drop();
   // The pieces' sprites, kept as long as the backdrop.

@@ -220,7 +220,14 @@ void MixerSound::prepare(const std::vector<std::string_view>& assets) {
     screens_own_.insert(built_in_file(language_, asset));
     if (family_) screens_own_.insert(family_->file_of(language_, asset));
   }
-  for (std::string_view asset : assets) load(language_, asset);
+  waiting_.clear();
+  for (std::string_view asset : assets) {
+    if (!prepare_ahead_) {
+      load(language_, asset);
+    } else if (!is_loaded(language_, asset)) {
+      waiting_.emplace_back(asset);
+    }
+  }
   make_room(0, false);
 }
 
@@ -257,7 +264,10 @@ SoundStore::Got MixerSound::get_ready(std::string_view asset) {
     loaded = {std::string(asset), Mix_LoadWAV(file.string().c_str()), *frames};
     if (!loaded.chunk) return Got::absent;
   }
-  if (!make_room(loaded.chunk->alen, true)) {
+  // The screen's own (prepared ahead) is kept even beyond the budget, as a prepared one is.
+  if (screens_own_.contains(file)) {
+    make_room(loaded.chunk->alen, false);
+  } else if (!make_room(loaded.chunk->alen, true)) {
     Mix_FreeChunk(loaded.chunk);
     return Got::no_room;
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/services.h"
@@ -60,6 +61,12 @@ class MixerSound final : public SoundService, public SoundStore {
   // Loads the coming screen's sounds, which are kept while it is shown, and frees the least
   // recently used of the others, but those playing, while more than the budget is held.
   void prepare(const std::vector<std::string_view>& assets) override;
+  // With ahead, prepare() decodes nothing: the screen's sounds wait for the work ahead
+  // (take_waiting) or for the moment they play, so that a screen with many sounds starts at
+  // once on a slow device. They are the screen's own either way.
+  void set_prepare_ahead(bool ahead) { prepare_ahead_ = ahead; }
+  std::vector<std::string> take_waiting() override { return std::exchange(waiting_, {}); }
+  bool has_waiting() const override { return !waiting_.empty(); }
 
   void keep_ahead(const std::vector<std::string>& assets) override;
   // Quiet: a sound that cannot be decoded is reported when a screen gets it ready.
@@ -104,6 +111,8 @@ class MixerSound final : public SoundService, public SoundStore {
   std::map<std::filesystem::path, Loaded> chunks_;  // by file, built-in or the family's
   std::set<std::filesystem::path> screens_own_;     // the files of the last prepare
   std::set<std::filesystem::path> wanted_ahead_;
+  bool prepare_ahead_ = false;
+  std::vector<std::string> waiting_;  // prepared, not decoded yet
   std::size_t bytes_ = 0;
   std::size_t budget_ = 0;
   std::uint64_t uses_ = 0;

@@ -78,8 +78,15 @@ Texture PictureCache::make_texture(Raster& raster) {
     SDL_DestroyTexture(old->second.texture.texture);
     textures_.erase(old);
   }
+  // One that had a stand-in is on screen already.
+  const auto stood = standing_in_.find(key);
+  const bool shown = stood != standing_in_.end();
   textures_.emplace(Key{name, raster.request.width, raster.request.height},
-                    Entry{result, bytes, ++uses_, 0});
+                    Entry{result, bytes, ++uses_, shown ? pass_ : 0});
+  if (shown) {
+    standing_in_.erase(stood);
+    refined_ = true;
+  }
   bytes_ += bytes;
   return result;
 }
@@ -87,12 +94,14 @@ Texture PictureCache::make_texture(Raster& raster) {
 Texture PictureCache::get(std::string_view name, int width, int height, bool stand_in) {
   if (width < 1 || height < 1) return {};
   auto found = textures_.find(KeyView{name, width, height});
-  if (found == textures_.end() && stand_in) {
+  const bool standing_in = found == textures_.end() && !standing_in_.empty() &&
+                           standing_in_.contains(KeyView{name, width, height});
+  if (found == textures_.end() && (stand_in || standing_in)) {
     found = textures_.lower_bound(KeyView{name, 0, 0});
     if (found != textures_.end() && found->first.name != name) found = textures_.end();
   }
   if (found == textures_.end()) {
-    if (broken_.contains(name)) return {};
+    if (broken_.contains(name) || standing_in) return {};
     Raster raster = rasterize(folder_, {std::string(name), width, height});
     const Texture made = make_texture(raster);
     if (made.texture) {
@@ -126,6 +135,18 @@ bool PictureCache::touch(const PictureSize& picture) {
 
 bool PictureCache::has(const PictureSize& picture) const {
   return textures_.contains(KeyView{picture.name, picture.width, picture.height});
+}
+
+bool PictureCache::has_any(std::string_view name) const {
+  const auto found = textures_.lower_bound(KeyView{name, 0, 0});
+  return found != textures_.end() && found->first.name == name;
+}
+
+void PictureCache::stand_in(const std::vector<PictureSize>& pictures) {
+  standing_in_.clear();
+  for (const PictureSize& picture : pictures) {
+    if (!has(picture)) standing_in_.insert(Key{std::string(picture.name), picture.width, picture.height});
+  }
 }
 
 void PictureCache::add(Raster raster) {
@@ -170,6 +191,7 @@ void PictureCache::prepare(const std::vector<PictureSize>& pictures) {
     if (picture.width < 1 || picture.height < 1 || keep(picture)) continue;
     const KeyView key{picture.name, picture.width, picture.height};
     if (broken_.contains(picture.name) || !asked.insert(key).second) continue;
+    if (standing_in_.contains(key)) continue;
     missing.push_back({std::string(picture.name), picture.width, picture.height});
   }
   if (missing.empty()) return;

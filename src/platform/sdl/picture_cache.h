@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/picture_raster.h"
@@ -60,6 +61,16 @@ class PictureCache {
   // Takes over one raster made beforehand, when it is a picture; a failed one is dropped quietly.
   void add(Raster raster);
   bool has(const PictureSize& picture) const;
+
+  // Whether any size of the picture is made (one that can stand in for it).
+  bool has_any(std::string_view name) const;
+  // Draws these pictures, until each is made at its size, with another size of it in its
+  // place (stretched), in place of those given before; they are never rasterized in a pass. A
+  // picture too dear to make at a change of screen is shown so, and made between frames.
+  void stand_in(const std::vector<PictureSize>& pictures);
+  bool stands_in() const { return !standing_in_.empty(); }
+  // True, once, after a picture that had a stand-in was made.
+  bool take_refined() { return std::exchange(refined_, false); }
 
   // Ends a drawing pass (a frame, painted or not).
   void end_pass();
@@ -119,6 +130,8 @@ class PictureCache {
   std::map<Key, Entry, KeyOrder> textures_;
   std::set<std::string, std::less<>> broken_;  // there, but cannot be read
   std::set<std::string, std::less<>> said_;    // warned about once
+  std::set<Key, KeyOrder> standing_in_;
+  bool refined_ = false;
   std::uint64_t pass_ = 1;
   std::uint64_t uses_ = 0;
   std::size_t bytes_ = 0;

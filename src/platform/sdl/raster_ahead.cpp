@@ -17,7 +17,25 @@ constexpr int kFewestRows = 8;
 constexpr double kAim = 0.8;
 constexpr std::size_t kBytesPerPixel = 4;
 
+bool same(const RasterRequest& a, const RasterRequest& b) {
+  return a.name == b.name && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
+
+bool is_dear(const PictureSize& picture) {
+  return static_cast<long long>(picture.width) * picture.height >= kDearPixels;
+}
+
+PictureSize preview_of_size(const PictureSize& picture) {
+  return {picture.name, std::max(1, picture.width / kPreviewShrink),
+          std::max(1, picture.height / kPreviewShrink)};
+}
+
+RasterRequest preview_of(const PictureSize& picture) {
+  const PictureSize preview = preview_of_size(picture);
+  return {std::string(preview.name), preview.width, preview.height};
+}
 
 RasterAhead::RasterAhead(PictureCache& pictures, Clock clock, Start start)
     : pictures_(pictures), clock_(std::move(clock)), start_(std::move(start)) {
@@ -28,42 +46,101 @@ RasterAhead::RasterAhead(PictureCache& pictures, Clock clock, Start start)
   }
 }
 
-void RasterAhead::plan(const std::vector<PictureSize>& wanted) {
+void RasterAhead::plan(const std::vector<PictureSize>& wanted,
+                       const std::vector<PictureSize>& farther) {
   plan_uses_ = pictures_.uses();
   queue_.clear();
   std::set<std::tuple<std::string_view, int, int>> seen;
+  std::set<std::string_view> previewed;
+  std::deque<RasterRequest> full;
   bool working_on_wanted = false;
   for (const PictureSize& picture : wanted) {
     if (picture.width < 1 || picture.height < 1) continue;
     if (!seen.emplace(picture.name, picture.width, picture.height).second) continue;
     if (pictures_.touch(picture)) continue;
-    if (work_ && working_on_.name == picture.name && working_on_.width == picture.width &&
-        working_on_.height == picture.height) {
+    // A preview made earlier is wanted as much as the picture, until the picture is made.
+    if (is_dear(picture)) pictures_.touch(preview_of_size(picture));
+    if (is_dear(picture) && !pictures_.has_any(picture.name) &&
+        previewed.insert(picture.name).second) {
+      RasterRequest preview = preview_of(picture);
+      if (work_ && same(working_on_, preview)) {
+        working_on_wanted = true;
+      } else {
+        queue_.push_back(std::move(preview));
+      }
+    }
+    RasterRequest request{std::string(picture.name), picture.width, picture.height};
+    if (work_ && same(working_on_, request)) {
       working_on_wanted = true;
       continue;
     }
-    queue_.push_back({std::string(picture.name), picture.width, picture.height});
+    full.push_back(std::move(request));
+  }
+  queue_.insert(queue_.end(), std::make_move_iterator(full.begin()),
+                std::make_move_iterator(full.end()));
+  for (const PictureSize& picture : farther) {
+    if (!is_dear(picture) || pictures_.has(picture)) continue;
+    const PictureSize preview_size = preview_of_size(picture);
+    if (pictures_.touch(preview_size) || pictures_.has_any(picture.name)) continue;
+    if (!previewed.insert(picture.name).second) continue;
+    RasterRequest preview = preview_of(picture);
+    if (work_ && same(working_on_, preview)) {
+      working_on_wanted = true;
+    } else {
+      queue_.push_back(std::move(preview));
+    }
+  }
+  for (const RasterRequest& request : hurried_) {
+    if (work_ && same(working_on_, request)) working_on_wanted = true;
   }
   if (work_ && !working_on_wanted) work_.reset();
+}
+
+void RasterAhead::hurry(const std::vector<PictureSize>& on_screen) {
+  hurried_.clear();
+  bool working_on_one = false;
+  for (const PictureSize& picture : on_screen) {
+    if (picture.width < 1 || picture.height < 1 || pictures_.has(picture)) continue;
+    RasterRequest request{std::string(picture.name), picture.width, picture.height};
+    if (work_ && same(working_on_, request)) {
+      working_on_one = true;
+      continue;
+    }
+    hurried_.push_back(std::move(request));
+  }
+  // What is on screen comes before what may be: the picture being made gives way.
+  if (work_ && !working_on_one && !hurried_.empty()) {
+    queue_.push_front(std::move(working_on_));
+    work_.reset();
+  }
 }
 
 std::vector<RasterRequest> RasterAhead::queued() const {
   std::vector<RasterRequest> all;
   if (work_) all.push_back(working_on_);
+  all.insert(all.end(), hurried_.begin(), hurried_.end());
   all.insert(all.end(), queue_.begin(), queue_.end());
   return all;
 }
 
 bool RasterAhead::start_next() {
-  while (!queue_.empty()) {
-    RasterRequest request = std::move(queue_.front());
-    queue_.pop_front();
+  while (!hurried_.empty() || !queue_.empty()) {
+    // A picture on screen is made whatever the budget: it is shown either way.
+    const bool on_screen = !hurried_.empty();
+    RasterRequest request;
+    if (on_screen) {
+      request = std::move(hurried_.front());
+      hurried_.erase(hurried_.begin());
+    } else {
+      request = std::move(queue_.front());
+      queue_.pop_front();
+    }
     if (pictures_.touch({request.name, request.width, request.height})) continue;  // made since
     std::unique_ptr<PictureWork> work = start_(request);
     if (!work || work->width() < 1 || work->height() < 1 || work->rows_left() < 1) continue;
     const std::size_t bytes =
         static_cast<std::size_t>(work->width()) * work->height() * kBytesPerPixel;
-    if (!pictures_.room_for(bytes, plan_uses_)) continue;
+    if (!on_screen && !pictures_.room_for(bytes, plan_uses_)) continue;
     work_ = std::move(work);
     working_on_ = std::move(request);
     cost_ = {};

@@ -13,6 +13,15 @@
 
 namespace kenali::sdl {
 
+// A picture of at least this many pixels is dear: a change of screen shows a preview of it
+// rather than wait for it, and previews of it are made ahead first.
+inline constexpr int kDearPixels = 256 * 256;
+// A preview has a quarter of the picture's width and height: a sixteenth of its pixels.
+inline constexpr int kPreviewShrink = 4;
+bool is_dear(const PictureSize& picture);
+PictureSize preview_of_size(const PictureSize& picture);
+RasterRequest preview_of(const PictureSize& picture);
+
 class RasterAhead {
  public:
   // The time now, in ticks (of any clock, as long as run() is given budgets in the same ticks).
@@ -25,8 +34,15 @@ class RasterAhead {
 
   // The pictures wanted next, the likeliest first, in place of those asked for before: those
   // made already are marked as wanted, so the cache keeps them, the others are queued. A picture
-  // that would only fit by freeing one on screen or one wanted here is left out.
-  void plan(const std::vector<PictureSize>& wanted);
+  // that would only fit by freeing one on screen or one wanted here is left out. A dear picture
+  // of which no size is made yet gets a preview first (see preview_of), all previews before
+  // any picture at its own size, so that whichever screen comes next has something to show.
+  // Then the previews of the dear pictures of `farther` (screens two taps away), and no more
+  // of them.
+  void plan(const std::vector<PictureSize>& wanted, const std::vector<PictureSize>& farther = {});
+  // Pictures on screen now in place of others (stand-ins): made before anything planned, the
+  // first first, and kept through new plans until they are made or no longer asked for.
+  void hurry(const std::vector<PictureSize>& on_screen);
 
   // Rasterizes until budget ticks have passed, in bands sized by how long the last ones took,
   // never starting one it expects to end past the budget, but for one band at each call, so
@@ -34,7 +50,7 @@ class RasterAhead {
   // say) is dropped quietly: it is made, or reported, when a screen shows it.
   void run(std::uint64_t budget);
 
-  bool idle() const { return queue_.empty() && !work_; }
+  bool idle() const { return queue_.empty() && hurried_.empty() && !work_; }
   // What is still to be made, the next first (the picture being made included).
   std::vector<RasterRequest> queued() const;
 
@@ -57,6 +73,7 @@ class RasterAhead {
   Clock clock_;
   Start start_;
   std::deque<RasterRequest> queue_;
+  std::vector<RasterRequest> hurried_;
   std::unique_ptr<PictureWork> work_;
   RasterRequest working_on_;
   BandCost cost_;

@@ -29,11 +29,15 @@ std::uint64_t SoundAhead::expected() const {
 }
 
 void SoundAhead::run(std::uint64_t budget) {
-  if (budget == 0 || queue_.empty()) return;
+  if (store_.has_waiting()) {
+    own_.clear();
+    for (std::string& asset : store_.take_waiting()) own_.push_back(std::move(asset));
+  }
+  if (budget == 0 || (queue_.empty() && own_.empty())) return;
   const std::uint64_t begin = clock_();
   int decodes = 0;
   bool none_fitted = false;
-  while (!queue_.empty() && decodes < kMostDecodes) {
+  while ((!own_.empty() || !queue_.empty()) && decodes < kMostDecodes) {
     const std::uint64_t now = clock_();
     const std::uint64_t spent = now - begin;
     if (spent >= budget) break;
@@ -41,8 +45,9 @@ void SoundAhead::run(std::uint64_t budget) {
       none_fitted = decodes == 0;
       break;
     }
-    const std::string asset = std::move(queue_.front());
-    queue_.pop_front();
+    std::deque<std::string>& from = own_.empty() ? queue_ : own_;
+    const std::string asset = std::move(from.front());
+    from.pop_front();
     if (store_.get_ready(asset) != SoundStore::Got::decoded) continue;
     ++decodes;
     times_.push_back(clock_() - now);

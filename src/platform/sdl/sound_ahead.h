@@ -31,6 +31,10 @@ class SoundStore {
   virtual Got get_ready(std::string_view asset) = 0;
   // The bytes of decoded sound held.
   virtual std::size_t bytes() const = 0;
+  // The sounds the screen shown got ready without decoding them (see MixerSound's
+  // prepare_ahead), once each: they are decoded ahead first, or when they play.
+  virtual std::vector<std::string> take_waiting() { return {}; }
+  virtual bool has_waiting() const { return false; }
 };
 
 class SoundAhead {
@@ -40,14 +44,15 @@ class SoundAhead {
 
   SoundAhead(SoundStore& store, Clock clock) : store_(store), clock_(std::move(clock)) {}
 
-  // The sounds wanted next, the likeliest first, with repeats, in place of those before.
+  // The sounds wanted next, the likeliest first, with repeats, in place of those before (but
+  // the screen's own waiting, which come first).
   void plan(const std::vector<std::string>& wanted);
   // Gets sounds ready within budget ticks: at most kMostDecodes, each only when a decode as
   // long as the dearest of the last few is expected to end within what is left. With none
   // timed, one decode at the start of the call tells what one costs.
   void run(std::uint64_t budget);
 
-  bool idle() const { return queue_.empty(); }
+  bool idle() const { return queue_.empty() && own_.empty() && !store_.has_waiting(); }
   const std::deque<std::string>& queued() const { return queue_; }
 
   // A decode is one call that cannot be cut short: a couple fill a slice.
@@ -64,6 +69,7 @@ class SoundAhead {
   SoundStore& store_;
   Clock clock_;
   std::deque<std::string> queue_;
+  std::deque<std::string> own_;  // the screen's own, before those of the screens next to it
   std::deque<std::uint64_t> times_;  // of the last decodes, in ticks
   int calls_without_room_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/headless/family_recorder.h"
 #include "platform/headless/family_voice.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/mixer_sound.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/web/back_key.h"
 #include "platform/web/console_lines.h"
@@ -42,6 +44,12 @@ constexpr int kPageBufferSamples = 512;
 // calls once a refresh (16.7 ms at 60 Hz), a frame runs at every other call, and the page itself
 // needs time to paint.
 constexpr double kAheadMs = 10;
+// When the page's painting holds the calls far apart (a software compositor reading the canvas
+// back, say), no call has time left after its frame: the work ahead then gets this share of
+// the time between calls, so that the next screen's pictures are made at a few frames' cost.
+constexpr double kSlowCallsRefreshes = 2.5;
+constexpr double kLeastShare = 0.15;
+constexpr double kMostLeastMs = 15;
 
 const char* const kAssets = "/assets";
 
@@ -109,6 +117,7 @@ struct PageGame {
   std::unique_ptr<PageFiles> files;  // null in a scripted run, which has every file from the start
   std::unique_ptr<window::GameLoop> loop;
   RefreshPacing pacing;
+  CallInterval calls;
 };
 
 PageGame* the_game = nullptr;
@@ -134,6 +143,12 @@ void step(void* data) {
   const double refresh = refresh_time_ms(start);
   const double ticks_per_ms = game.loop->ticks_per_second() / 1000.0;
   game.pacing.called_at(refresh);
+  game.calls.called_at(refresh);
+  const double between = game.calls.interval_ms();
+  const double least_ms = between > kSlowCallsRefreshes * game.pacing.refresh_ms()
+                              ? std::min(kMostLeastMs, kLeastShare * between)
+                              : 0;
+  game.loop->set_least_ahead(static_cast<std::uint64_t>(least_ms * ticks_per_ms));
   const Frame before = game.loop->world().frame();
   game.loop->add_backs(game.history->take());
   game.loop->add_backs(game.back_key->take());
@@ -200,6 +215,9 @@ int start() {
       run.script_given ? "" : kPageVoiceFolder, content::line_budget_seconds);
   game->sound =
       sdl::open_sound(kAssets, options.fail_sounds, kPageBufferSamples, game->family.get());
+  // A slowed phone takes 10 ms or more to decode one sound: a screen starts without decoding
+  // its own, which the loop decodes between frames or a tap decodes when it plays one.
+  if (auto* mixer = dynamic_cast<sdl::MixerSound*>(game->sound.get())) mixer->set_prepare_ahead(true);
   game->recorder = std::make_unique<headless::FamilyRecorder>(
       *game->family, std::make_unique<PageMicrophone>(), runner::keep_recording, keep_page_voice);
   unlock_sound_on_first_gesture();

@@ -41,4 +41,22 @@ class RefreshPacing {
   double late_ = 0;
 };
 
+// The time between calls, smoothed, however long: a page that cannot paint at the display's
+// rate calls less often. A pause longer than kLongestPause (a hidden page) is not counted.
+class CallInterval {
+ public:
+  void called_at(double ms) {
+    const double interval = ms - last_call_;
+    last_call_ = ms;
+    if (interval > 0 && interval < kLongestPause) interval_ += (interval - interval_) * kWeight;
+  }
+  double interval_ms() const { return interval_; }
+
+ private:
+  static constexpr double kLongestPause = 500;
+  static constexpr double kWeight = 0.2;
+  double last_call_ = 0;
+  double interval_ = 1000.0 / 60;
+};
+
 }  // namespace kenali::web

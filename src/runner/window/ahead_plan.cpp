@@ -1,5 +1,8 @@
-// The screens next to one come from the screen table: those a tap leads down to, then its parent.
+// The screens next to one come from the screen table: those a tap leads down to, then its parent;
+// the screens next to those are two taps away.
 #include "runner/window/ahead_plan.h"
+
+#include <algorithm>
 
 #include "app/screen_table.h"
 #include "platform/sdl/draw_list.h"
@@ -17,13 +20,38 @@ bool AheadPlan::follow(std::string_view screen, Language language,
   language_ = language;
   letterbox_ = letterbox;
   to_learn_ = app::screens_next_to(screen_);
+  next_ = to_learn_;
+  farther_found_ = false;
+  farther_to_learn_.clear();
   wanted_.clear();
+  farther_.clear();
   wanted_sounds_.clear();
   return true;
 }
 
 bool AheadPlan::learn_one() {
-  if (to_learn_.empty()) return false;
+  if (to_learn_.empty()) {
+    if (!farther_found_) {
+      farther_found_ = true;
+      for (std::string_view next : next_) {
+        for (std::string_view farther : app::screens_next_to(next)) {
+          if (farther == screen_ || std::find(next_.begin(), next_.end(), farther) != next_.end() ||
+              std::find(farther_to_learn_.begin(), farther_to_learn_.end(), farther) !=
+                  farther_to_learn_.end()) {
+            continue;
+          }
+          farther_to_learn_.push_back(farther);
+        }
+      }
+    }
+    if (farther_to_learn_.empty()) return false;
+    for (const Picture& picture : pictures_.of(farther_to_learn_.front(), language_)) {
+      const sdl::TextureSize size = sdl::texture_size(picture, letterbox_);
+      farther_.push_back({picture.name, size.width, size.height});
+    }
+    farther_to_learn_.erase(farther_to_learn_.begin());
+    return true;
+  }
   for (const Picture& picture : pictures_.of(to_learn_.front(), language_)) {
     const sdl::TextureSize size = sdl::texture_size(picture, letterbox_);
     wanted_.push_back({picture.name, size.width, size.height});

@@ -21,11 +21,14 @@ class AheadPlan {
   // The screen shown now; true when that starts the plan anew (another screen, language or
   // window size than before).
   bool follow(std::string_view screen, Language language, const sdl::Letterbox& letterbox);
-  // Learns the pictures of one more screen next to this one; false when none is left to learn.
+  // Learns the pictures of one more screen next to this one, then of one more screen two taps
+  // away; false when none is left to learn.
   bool learn_one();
-  bool learnt() const { return to_learn_.empty(); }
+  bool learnt() const { return to_learn_.empty() && (!farther_found_ || farther_to_learn_.empty()); }
   // The pictures learnt so far, the likeliest first, with repeats.
   const std::vector<sdl::PictureSize>& wanted() const { return wanted_; }
+  // Those of the screens two taps away (not one): only their previews are worth the time.
+  const std::vector<sdl::PictureSize>& farther() const { return farther_; }
   // Their sounds, in the same order, with repeats.
   const std::vector<std::string>& wanted_sounds() const { return wanted_sounds_; }
 
@@ -36,7 +39,11 @@ class AheadPlan {
   sdl::Letterbox letterbox_;
   bool started_ = false;
   std::vector<std::string_view> to_learn_;
+  std::vector<std::string_view> next_;  // the screens one tap or Back away
+  bool farther_found_ = false;
+  std::vector<std::string_view> farther_to_learn_;
   std::vector<sdl::PictureSize> wanted_;
+  std::vector<sdl::PictureSize> farther_;
   std::vector<std::string> wanted_sounds_;
 };
 

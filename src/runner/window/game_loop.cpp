@@ -83,6 +83,22 @@ bool GameLoop::step() {
   return true;
 }
 
+// A change of screen does not wait for its dear pictures: one not made yet shows a smaller
+// version of itself (made now when there is none, a sixteenth of the work), and is made between
+// frames before anything else; the frame is painted again once it is.
+void GameLoop::stand_in_for_dear(const DrawList& frame, const std::optional<SDL_FRect>& banner) {
+  std::vector<PictureSize> standing;
+  for (const PictureSize& picture : keep_pictures(pictures_, frame, banner)) {
+    if (!is_dear(picture)) continue;
+    if (!pictures_.has_any(picture.name)) {
+      pictures_.add(rasterize(pictures_.folder(), preview_of(picture)));
+    }
+    if (pictures_.has_any(picture.name)) standing.push_back(picture);
+  }
+  pictures_.stand_in(standing);
+  ahead_.hurry(standing);
+}
+
 // In what is left of the call's slice, and in a window before the next frame is due (and before
 // it may run early).
 void GameLoop::work_ahead(std::uint64_t call_began) {
@@ -93,15 +109,15 @@ void GameLoop::work_ahead(std::uint64_t call_began) {
   if (anew) pictures_.set_budget(picture_budget(size_.pixel_width, size_.pixel_height));
   // One more screen's pictures and sounds learnt in each call, until all are.
   if (plan_.learn_one() || anew) {
-    ahead_.plan(plan_.wanted());
+    ahead_.plan(plan_.wanted(), plan_.farther());
     if (sounds_ahead_) sounds_ahead_->plan(plan_.wanted_sounds());
   } else if (ahead_.idle() && (!sounds_ahead_ || sounds_ahead_->idle())) {
     return;
   }
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const std::uint64_t spent = now - call_began;
-  if (spent >= ahead_slice_) return;
-  std::uint64_t budget = ahead_slice_ - spent;
+  std::uint64_t budget = std::max(ahead_slice_ - std::min(ahead_slice_, spent), least_ahead_);
+  if (budget == 0) return;
   if (!paced_by_caller_) {
     const std::uint64_t early = early_ > 0 ? static_cast<std::uint64_t>(early_) : 0;
     const std::uint64_t keep_clear =
@@ -118,6 +134,10 @@ void GameLoop::work_ahead(std::uint64_t call_began) {
     budget -= used;
   }
   ahead_.run(budget);
+  if (pictures_.take_refined()) {
+    needs_redraw_ = true;
+    backdrop_.stale();
+  }
 }
 
 std::uint64_t GameLoop::ticks_until_next() const {
@@ -197,6 +217,16 @@ void GameLoop::paint(bool always, const std::string* screenshot) {
   session_.world().draw(frame);
   category_wait_.draw(frame);
   const std::optional<SDL_FRect> banner = banner_.placement();
+  // A screenshot shows every picture at its own size.
+  if (always) {
+    if (pictures_.stands_in()) {
+      pictures_.stand_in({});
+      needs_redraw_ = true;
+      backdrop_.stale();
+    }
+  } else if (!settling_) {
+    stand_in_for_dear(frame, banner);
+  }
   const bool unchanged = shown_.valid && !needs_redraw_ && same_place(banner, shown_.banner) &&
                          frame.commands() == shown_.commands;
   if (unchanged && !always) {

@@ -68,6 +68,10 @@ class GameLoop {
     ahead_slice_ = ticks;
     paced_by_caller_ = paced_by_caller;
   }
+  // For a caller that paces the calls: the least the work ahead gets in any call while some is
+  // left, in ticks (a page whose calls come far apart, its painting the bottleneck, would
+  // otherwise leave none).
+  void set_least_ahead(std::uint64_t ticks) { least_ahead_ = ticks; }
   // Waits for the screenshots being written; false when any failed.
   bool finish() { return saver_.finish(); }
 
@@ -90,6 +94,7 @@ class GameLoop {
   bool settle(std::uint64_t now);
   bool take_shots_of_this_frame();
   void paint(bool always, const std::string* screenshot = nullptr);
+  void stand_in_for_dear(const sdl::DrawList& frame, const std::optional<SDL_FRect>& banner);
   void work_ahead(std::uint64_t call_began);
 
   sdl::GameWindow& window_;
@@ -119,6 +124,7 @@ class GameLoop {
   sdl::SoundStore* sound_store_;                   // null: the sound service decodes nothing
   std::unique_ptr<sdl::SoundAhead> sounds_ahead_;  // null with it
   std::uint64_t ahead_slice_;
+  std::uint64_t least_ahead_ = 0;
   bool paced_by_caller_ = false;
 };
 
