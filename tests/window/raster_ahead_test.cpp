@@ -185,17 +185,20 @@ TEST(RasterAhead, ACallMakesOneBandEvenWhenNoneFitsAndNoneWithoutABudget) {
 TEST(RasterAhead, PreviewsOfDearPicturesComeFirstThenEachPictureAtItsSize) {
   Ahead a;
   a.cache.add(raster_of({"shown before", 300, 200}));  // at another size: it stands in already
-  // Two taps away, only previews, and only after everything one tap away.
+  // Two taps away, only previews, the dearest first, before the pictures one tap away at
+  // their own sizes.
   a.ahead.plan({{"menu", 1000, 800}, square("button"), {"other menu", 1024, 600},
                 {"shown before", 1200, 800}, {"menu", 1000, 800}},
-               {{"far menu", 800, 800}, square("far button"), {"menu", 1000, 800}});
+               {{"far button", 300, 300}, square("far small"), {"far menu", 800, 800},
+                {"menu", 1000, 800}});
   std::vector<std::string> queued;
   for (const RasterRequest& r : a.ahead.queued()) {
     queued.push_back(r.name + " " + std::to_string(r.width) + "x" + std::to_string(r.height));
   }
-  EXPECT_EQ(queued, (std::vector<std::string>{"menu 250x200", "other menu 256x150", "menu 1000x800",
-                                              "button 100x100", "other menu 1024x600",
-                                              "shown before 1200x800", "far menu 200x200"}));
+  EXPECT_EQ(queued, (std::vector<std::string>{"menu 250x200", "other menu 256x150",
+                                              "far menu 200x200", "far button 75x75",
+                                              "menu 1000x800", "button 100x100",
+                                              "other menu 1024x600", "shown before 1200x800"}));
   a.run_until_idle(1000);
   for (const PictureSize& p : {PictureSize{"menu", 1000, 800}, PictureSize{"menu", 250, 200},
                                PictureSize{"other menu", 1024, 600}, square("button")}) {

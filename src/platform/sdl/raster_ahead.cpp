@@ -49,11 +49,19 @@ RasterAhead::RasterAhead(PictureCache& pictures, Clock clock, Start start)
 void RasterAhead::plan(const std::vector<PictureSize>& wanted,
                        const std::vector<PictureSize>& farther) {
   plan_uses_ = pictures_.uses();
+  previews_.clear();
   queue_.clear();
   std::set<std::tuple<std::string_view, int, int>> seen;
   std::set<std::string_view> previewed;
-  std::deque<RasterRequest> full;
   bool working_on_wanted = false;
+  const auto wants = [&](RasterRequest request, std::deque<RasterRequest>& into) {
+    if (work_ && same(working_on_, request)) {
+      working_on_wanted = true;
+    } else {
+      into.push_back(std::move(request));
+    }
+  };
+  std::deque<RasterRequest> full;
   for (const PictureSize& picture : wanted) {
     if (picture.width < 1 || picture.height < 1) continue;
     if (!seen.emplace(picture.name, picture.width, picture.height).second) continue;
@@ -62,34 +70,22 @@ void RasterAhead::plan(const std::vector<PictureSize>& wanted,
     if (is_dear(picture)) pictures_.touch(preview_of_size(picture));
     if (is_dear(picture) && !pictures_.has_any(picture.name) &&
         previewed.insert(picture.name).second) {
-      RasterRequest preview = preview_of(picture);
-      if (work_ && same(working_on_, preview)) {
-        working_on_wanted = true;
-      } else {
-        queue_.push_back(std::move(preview));
-      }
+      wants(preview_of(picture), previews_);
     }
-    RasterRequest request{std::string(picture.name), picture.width, picture.height};
-    if (work_ && same(working_on_, request)) {
-      working_on_wanted = true;
-      continue;
-    }
-    full.push_back(std::move(request));
+    wants({std::string(picture.name), picture.width, picture.height}, full);
   }
-  queue_.insert(queue_.end(), std::make_move_iterator(full.begin()),
-                std::make_move_iterator(full.end()));
+  // Two taps away, the dearest first: backgrounds before buttons.
+  std::vector<PictureSize> far;
   for (const PictureSize& picture : farther) {
     if (!is_dear(picture) || pictures_.has(picture)) continue;
-    const PictureSize preview_size = preview_of_size(picture);
-    if (pictures_.touch(preview_size) || pictures_.has_any(picture.name)) continue;
-    if (!previewed.insert(picture.name).second) continue;
-    RasterRequest preview = preview_of(picture);
-    if (work_ && same(working_on_, preview)) {
-      working_on_wanted = true;
-    } else {
-      queue_.push_back(std::move(preview));
-    }
+    if (pictures_.touch(preview_of_size(picture)) || pictures_.has_any(picture.name)) continue;
+    if (previewed.insert(picture.name).second) far.push_back(picture);
   }
+  std::stable_sort(far.begin(), far.end(), [](const PictureSize& a, const PictureSize& b) {
+    return static_cast<long long>(a.width) * a.height > static_cast<long long>(b.width) * b.height;
+  });
+  for (const PictureSize& picture : far) wants(preview_of(picture), queue_);
+  for (RasterRequest& request : full) queue_.push_back(std::move(request));
   for (const RasterRequest& request : hurried_) {
     if (work_ && same(working_on_, request)) working_on_wanted = true;
   }
@@ -108,8 +104,9 @@ void RasterAhead::hurry(const std::vector<PictureSize>& on_screen) {
     }
     hurried_.push_back(std::move(request));
   }
-  // What is on screen comes before what may be: the picture being made gives way.
-  if (work_ && !working_on_one && !hurried_.empty()) {
+  // What is on screen comes before what may be shown (but the previews of the screens next to
+  // it, which cost little): a picture being made at its own size gives way.
+  if (work_ && !working_on_one && !working_on_preview_ && !hurried_.empty()) {
     queue_.push_front(std::move(working_on_));
     work_.reset();
   }
@@ -118,23 +115,20 @@ void RasterAhead::hurry(const std::vector<PictureSize>& on_screen) {
 std::vector<RasterRequest> RasterAhead::queued() const {
   std::vector<RasterRequest> all;
   if (work_) all.push_back(working_on_);
+  all.insert(all.end(), previews_.begin(), previews_.end());
   all.insert(all.end(), hurried_.begin(), hurried_.end());
   all.insert(all.end(), queue_.begin(), queue_.end());
   return all;
 }
 
 bool RasterAhead::start_next() {
-  while (!hurried_.empty() || !queue_.empty()) {
+  while (!previews_.empty() || !hurried_.empty() || !queue_.empty()) {
     // A picture on screen is made whatever the budget: it is shown either way.
-    const bool on_screen = !hurried_.empty();
-    RasterRequest request;
-    if (on_screen) {
-      request = std::move(hurried_.front());
-      hurried_.erase(hurried_.begin());
-    } else {
-      request = std::move(queue_.front());
-      queue_.pop_front();
-    }
+    const bool preview = !previews_.empty();
+    const bool on_screen = !preview && !hurried_.empty();
+    std::deque<RasterRequest>& from = preview ? previews_ : on_screen ? hurried_ : queue_;
+    RasterRequest request = std::move(from.front());
+    from.pop_front();
     if (pictures_.touch({request.name, request.width, request.height})) continue;  // made since
     std::unique_ptr<PictureWork> work = start_(request);
     if (!work || work->width() < 1 || work->height() < 1 || work->rows_left() < 1) continue;
@@ -143,6 +137,7 @@ bool RasterAhead::start_next() {
     if (!on_screen && !pictures_.room_for(bytes, plan_uses_)) continue;
     work_ = std::move(work);
     working_on_ = std::move(request);
+    working_on_preview_ = preview;
     cost_ = {};
     return true;
   }

@@ -36,12 +36,13 @@ class RasterAhead {
   // made already are marked as wanted, so the cache keeps them, the others are queued. A picture
   // that would only fit by freeing one on screen or one wanted here is left out. A dear picture
   // of which no size is made yet gets a preview first (see preview_of), all previews before
-  // any picture at its own size, so that whichever screen comes next has something to show.
-  // Then the previews of the dear pictures of `farther` (screens two taps away), and no more
-  // of them.
+  // any picture at its own size, so that whichever screen comes next has something to show;
+  // then the previews of the dear pictures of `farther` (screens two taps away: no more of
+  // them), the dearest first; then the wanted pictures at their own sizes.
   void plan(const std::vector<PictureSize>& wanted, const std::vector<PictureSize>& farther = {});
-  // Pictures on screen now in place of others (stand-ins): made before anything planned, the
-  // first first, and kept through new plans until they are made or no longer asked for.
+  // Pictures on screen now in place of others (stand-ins): made right after the previews of the
+  // screens one tap away, before anything else planned, and kept through new plans until they
+  // are made or no longer asked for.
   void hurry(const std::vector<PictureSize>& on_screen);
 
   // Rasterizes until budget ticks have passed, in bands sized by how long the last ones took,
@@ -50,7 +51,7 @@ class RasterAhead {
   // say) is dropped quietly: it is made, or reported, when a screen shows it.
   void run(std::uint64_t budget);
 
-  bool idle() const { return queue_.empty() && hurried_.empty() && !work_; }
+  bool idle() const { return previews_.empty() && queue_.empty() && hurried_.empty() && !work_; }
   // What is still to be made, the next first (the picture being made included).
   std::vector<RasterRequest> queued() const;
 
@@ -72,8 +73,10 @@ class RasterAhead {
   PictureCache& pictures_;
   Clock clock_;
   Start start_;
-  std::deque<RasterRequest> queue_;
-  std::vector<RasterRequest> hurried_;
+  std::deque<RasterRequest> previews_;  // of the screens one tap away
+  std::deque<RasterRequest> hurried_;
+  std::deque<RasterRequest> queue_;    // the previews of those two taps away, then the rest
+  bool working_on_preview_ = false;
   std::unique_ptr<PictureWork> work_;
   RasterRequest working_on_;
   BandCost cost_;

@@ -78,9 +78,21 @@ bool GameLoop::step() {
     const bool photographed = take_shots_of_this_frame();
     if (!photographed && i + 1 == due) paint(false);
   }
-  if (session_.finished()) return false;
+  if (session_.finished()) {
+    paint_whole_last();
+    return false;
+  }
   work_ahead(began);
   return true;
+}
+
+// The last frame stays on the screen once the game has ended: with every picture at its size.
+void GameLoop::paint_whole_last() {
+  if (!pictures_.stands_in()) return;
+  pictures_.stand_in({});
+  needs_redraw_ = true;
+  backdrop_.stale();
+  paint(true);
 }
 
 // A change of screen does not wait for its dear pictures: one not made yet shows a smaller

@@ -94,6 +94,7 @@ class GameLoop {
   bool settle(std::uint64_t now);
   bool take_shots_of_this_frame();
   void paint(bool always, const std::string* screenshot = nullptr);
+  void paint_whole_last();
   void stand_in_for_dear(const sdl::DrawList& frame, const std::optional<SDL_FRect>& banner);
   void work_ahead(std::uint64_t call_began);
 
