@@ -190,6 +190,70 @@ async function screenshotCases(browser, site) {
   }
 }
 
+// The page keeps its canvas's drawing from frame to frame and paints only the parts that
+// changed. Each case plays to frame F twice: once as it comes, and once with the canvas cleared
+// before every frame (setting its size clears it, as a resize does), so that every paint is a
+// whole one. The two last frames must be the same, pixel for pixel (the limit is the mean
+// channel difference allowed). The title's pictures are made before its first frame; a menu's
+// are made ahead in bands whose heights follow the clock, so that a few pixels along long edges
+// differ from one run to the next by a level or so (about 0.005 on the music menu, whichever
+// way it was painted), while a part left unpainted leaves its pieces' trails (10 and more).
+const partsScenes = [[110, 'title', '', 0], [45, 'main_menu', '2 tap start_button\n', 0.05],
+                     [75, 'music_menu', '2 tap start_button\n20 tap category_button:musik\n', 0.05]];
+
+// In the page before the game starts: clears the canvas at every refresh until frame `last`.
+function clearEveryFrame(last) {
+  const clear = () => {
+    const canvas = document.getElementById('canvas');
+    const stats = window.kenaliStats;
+    if (canvas && (!stats || stats.frame < last)) canvas.width = canvas.width;
+    requestAnimationFrame(clear);
+  };
+  requestAnimationFrame(clear);
+}
+
+async function partsCases(browser, site) {
+  const context = await browser.createBrowserContext();
+  try {
+    for (const [frame, name, script, limit] of partsScenes) {
+      const title = `painted in parts: ${name} (frame ${frame}) as painted whole`;
+      try {
+        const params = [['frames', String(frame)], ['seed', '7']];
+        if (script) params.push(['script', script]);
+        const files = {};
+        let kept = null;
+        for (const way of ['parts', 'whole']) {
+          const page = await context.newPage();
+          const log = new PageLog(page);
+          await log.ready;
+          if (way === 'whole') await page.evaluateOnNewDocument(clearEveryFrame, frame);
+          await page.goto(`${site.url}?${query(params)}`, { waitUntil: 'load' });
+          await log.wait((l) => l === 'kenali: done', 30 + (frame / 30) * 3, '`kenali: done`');
+          if (way === 'parts') {
+            kept = await page.evaluate(() => {
+              const gl = document.getElementById('canvas').getContext('webgl');
+              return !!gl && gl.getContextAttributes().preserveDrawingBuffer;
+            });
+          }
+          files[way] = path.join(args.out, `${name}.${way}.png`);
+          await page.screenshot({ path: files[way] });
+          await page.close();
+        }
+        const busy = pngCheck('busy', files.whole);
+        const same = pngCheck('alike', files.parts, files.whole, String(limit));
+        if (!kept) fail(title, 'the canvas does not keep its drawing, so nothing was painted in parts');
+        else if (!busy.ok) fail(title, `the whole paint is blank (${busy.out})`);
+        else if (!same.ok) fail(title, `the parts differ from the whole: ${same.out}`);
+        else pass(title, same.out);
+      } catch (error) {
+        fail(title, error.message);
+      }
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 // Every file of the site, as paths from its root.
 function siteFiles(root, under = '') {
   return fs.readdirSync(path.join(root, under), { withFileTypes: true }).flatMap((entry) =>
@@ -1302,7 +1366,10 @@ async function faultCases(browser) {
 // Each case serves the site itself where it must stop the server or change the files.
 const cases = {
   trace: traceCases,
-  screenshot: screenshotCases,
+  screenshot: async (browser, site) => {
+    await screenshotCases(browser, site);
+    await partsCases(browser, site);
+  },
   offline: async (browser) => {
     await offlineCases(browser, args.site);
     await newVersionCase(browser, args.site);

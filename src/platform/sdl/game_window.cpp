@@ -77,11 +77,18 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request,
 }
 
 GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), keeps_drawing_(is_software_renderer(renderer)) {}
+    : window_(window),
+      renderer_(renderer),
+      software_(is_software_renderer(renderer)),
+      keeps_drawing_(software_) {}
 
 void GameWindow::present() { SDL_RenderPresent(renderer_); }
 
 void GameWindow::present_parts(const std::vector<SDL_Rect>& parts) {
+  if (!software_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
   SDL_RenderFlush(renderer_);
   SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
 }

@@ -33,9 +33,12 @@ class GameWindow {
   // Whether what was drawn stays in place after presenting, so a frame can be painted over
   // the last one in parts (SDL's software renderer draws straight into the window).
   bool keeps_drawing() const { return keeps_drawing_; }
+  // Says that a graphics renderer's drawing stays in place too (a page's canvas made to keep it).
+  void drawing_is_kept() { keeps_drawing_ = true; }
   // Shows the whole drawing.
   void present();
-  // Shows only these parts of the drawing; for a renderer that keeps its drawing.
+  // Shows only these parts of the drawing; for a renderer that keeps its drawing. A graphics
+  // renderer shows its whole kept drawing, of which only these parts were drawn anew.
   void present_parts(const std::vector<SDL_Rect>& parts);
 
  private:
@@ -43,6 +46,7 @@ class GameWindow {
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  bool software_ = false;
   bool keeps_drawing_ = false;
 };
 

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/picture.h"
+#include "platform/sdl/driver_choice.h"
 #include "platform/sdl/hand_painting.h"
 #include "platform/sdl/house_banner.h"
 
@@ -146,6 +149,35 @@ void copy_backdrop(const Backdrop& backdrop, const WindowPixels& window, const S
   copy_area(backdrop.pixels().data(), backdrop.width(), window.pixels, window.pitch, area);
 }
 
+// The backdrop's parts under all areas in one call: a graphics device's cost is in its calls
+// more than in its pixels. Each corner samples the backdrop at its own window pixel, so the copy
+// is exact.
+void copy_backdrop_parts(SDL_Renderer* renderer, SDL_Texture* backdrop,
+                         const std::vector<SDL_Rect>& areas) {
+  int width = 0, height = 0;
+  if (areas.empty() || SDL_QueryTexture(backdrop, nullptr, nullptr, &width, &height) != 0) return;
+  std::vector<SDL_Vertex> corners;
+  std::vector<int> triangles;
+  corners.reserve(areas.size() * 4);
+  triangles.reserve(areas.size() * 6);
+  const SDL_Color white{255, 255, 255, 255};
+  for (const SDL_Rect& area : areas) {
+    const int first = static_cast<int>(corners.size());
+    for (const auto& [x, y] : {std::pair{area.x, area.y}, {area.x + area.w, area.y},
+                               {area.x + area.w, area.y + area.h}, {area.x, area.y + area.h}}) {
+      corners.push_back({{static_cast<float>(x), static_cast<float>(y)},
+                         white,
+                         {static_cast<float>(x) / width, static_cast<float>(y) / height}});
+    }
+    for (int corner : {0, 1, 2, 0, 2, 3}) triangles.push_back(first + corner);
+  }
+  SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(backdrop, 255);
+  SDL_SetTextureColorMod(backdrop, 255, 255, 255);
+  SDL_RenderGeometry(renderer, backdrop, corners.data(), static_cast<int>(corners.size()),
+                     triangles.data(), static_cast<int>(triangles.size()));
+}
+
 }  // namespace
 
 void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
@@ -226,9 +258,20 @@ void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
     // Every piece lies inside the parts: the backdrop goes under all of them first, then each
     // piece is painted once, whichever parts it spans.
     const bool pieces_at_once = still && damage.batches_inside;
+    // A graphics device copies the backdrop under every part in one call.
+    const bool backdrop_at_once = pieces_at_once && !is_software_renderer(renderer);
+    if (backdrop_at_once) {
+      std::vector<SDL_Rect> areas;
+      areas.reserve(damage.parts.size());
+      for (const SDL_Rect& part : damage.parts) {
+        SDL_Rect area;
+        if (SDL_IntersectRect(&part, &canvas, &area)) areas.push_back(area);
+      }
+      copy_backdrop_parts(renderer, still, areas);
+    }
     for (const SDL_Rect& part : damage.parts) {
       SDL_Rect area;
-      if (!SDL_IntersectRect(&part, &canvas, &area)) continue;
+      if (backdrop_at_once || !SDL_IntersectRect(&part, &canvas, &area)) continue;
       if (still) {
         copy_backdrop(renderer, still, area);
         if (!pieces_at_once) {

@@ -20,6 +20,7 @@
 #include "platform/web/back_key.h"
 #include "platform/web/console_lines.h"
 #include "platform/web/history_back.h"
+#include "platform/web/kept_canvas.h"
 #include "platform/web/page_language.h"
 #include "platform/web/page_links.h"
 #include "platform/web/page_microphone.h"
@@ -150,6 +151,7 @@ void step(void* data) {
                               : 0;
   game.loop->set_least_ahead(static_cast<std::uint64_t>(least_ms * ticks_per_ms));
   const Frame before = game.loop->world().frame();
+  if (canvas_was_cleared()) game.loop->redraw_whole();
   game.loop->add_backs(game.history->take());
   game.loop->add_backs(game.back_key->take());
   // Frames are taken as due at the refresh's time, not at this call's, which the page's other
@@ -208,8 +210,10 @@ int start() {
   game->back_key = std::make_unique<PageBackKey>(run.back_key);
   // A window of 1x1 asked for, so SDL always takes the canvas's size from the page's style, and
   // follows it when the page is resized or turned.
+  const bool kept = web::keep_canvas_drawing();
   game->window = sdl::GameWindow::open({1, 1, false}, kAssets);
   if (!game->window) return 1;
+  if (kept) game->window->drawing_is_kept();
   // As in a window: a scripted run plays no recordings, so that its trace is the headless one.
   game->family = std::make_unique<headless::FamilyVoice>(
       run.script_given ? "" : kPageVoiceFolder, content::line_budget_seconds);

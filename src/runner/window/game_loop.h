@@ -58,6 +58,8 @@ class GameLoop {
   // Lets a frame run up to this many ticks before it is due (negative: only so many after): a
   // browser steps once per display refresh and keeps frames clear of the refreshes' jitter.
   void run_frames_early(std::int64_t ticks) { early_ = ticks; }
+  // Paints the next frame whole, even when it looks like the last: what was shown is gone.
+  void redraw_whole() { needs_redraw_ = true; }
   // Back presses from outside SDL's events (a browser's history), delivered with the next frame.
   void add_backs(int count) { pending_.backs += count; }
   // The longest a call spends, its frames and the pictures made ahead together, in ticks
