@@ -11,6 +11,15 @@ namespace kenali::sdl {
 namespace {
 
 constexpr int kOpacitySteps = 16;
+// How many pieces ahead their memory is asked for.
+constexpr std::size_t kAhead = 4;
+
+struct Placed {
+  const PieceImage* image;
+  int left;
+  int top;
+  SDL_Rect box;  // the part of its pixels that show, within the canvas
+};
 
 bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -55,12 +64,16 @@ void hand_paint_pieces(SDL_Renderer* renderer, PictureCache& pictures, const Dra
   SDL_Rect inside;
   const SDL_Rect whole{0, 0, window.width, window.height};
   if (!SDL_IntersectRect(&canvas, &whole, &inside)) return;
+  std::vector<Placed> placed;
   for (const DrawCommand& command : frame.commands()) {
     if (command.pieces.empty() || !overlaps(command.where, inside)) continue;
     const Texture picture = pictures.get(command.picture, command.texture_width,
                                          command.texture_height, false);
     if (!picture.texture) continue;
     sprites.use(command.picture, command.texture_width, command.texture_height);
+    // Placed first, all of them (which makes the sprites not made yet), then blended, each
+    // piece's memory asked for a few pieces ahead.
+    placed.clear();
     for (const DrawnPiece& piece : command.pieces) {
       if (!overlaps(piece.where, inside)) continue;
       // Opacity in steps of a sixteenth, made into the sprite.
@@ -76,14 +89,22 @@ void hand_paint_pieces(SDL_Renderer* renderer, PictureCache& pictures, const Dra
       if (!image || image->runs.empty()) continue;
       const int left = static_cast<int>(std::lround(w.x + w.w / 2 - width / 2.0));
       const int top = static_cast<int>(std::lround(w.y + w.h / 2 - height / 2.0));
-      const SDL_Rect placed{left + image->box.x, top + image->box.y, image->box.w, image->box.h};
-      SDL_Rect box;
-      if (!SDL_IntersectRect(&placed, &inside, &box)) continue;
-      painted.push_back(box);
+      const SDL_Rect box{left + image->box.x, top + image->box.y, image->box.w, image->box.h};
+      SDL_Rect shown;
+      if (!SDL_IntersectRect(&box, &inside, &shown)) continue;
+      placed.push_back({image, left, top, shown});
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      if (i + kAhead < placed.size()) {
+        const Placed& next = placed[i + kAhead];
+        prefetch_piece(*next.image, window.pixels, window.pitch, next.left, next.top);
+      }
+      const Placed& piece = placed[i];
+      painted.push_back(piece.box);
       for (const SDL_Rect& clip : clips) {
         SDL_Rect area;
-        if (overlaps(box, clip) && SDL_IntersectRect(&box, &clip, &area)) {
-          blend_piece(*image, window.pixels, window.pitch, left, top, area);
+        if (overlaps(piece.box, clip) && SDL_IntersectRect(&piece.box, &clip, &area)) {
+          blend_piece(*piece.image, window.pixels, window.pitch, piece.left, piece.top, area);
         }
       }
     }

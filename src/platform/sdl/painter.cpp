@@ -222,7 +222,15 @@ void hand_paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const Draw
   std::vector<SDL_Rect> clips;
   const std::vector<SDL_Rect>* painted = backdrop.painted();
   if (painted && !backdrop.fresh() && damage.batches_inside) {
-    for (const SDL_Rect& box : *painted) copy_backdrop(backdrop, window, box);
+    constexpr std::size_t kAhead = 4;  // boxes whose memory is asked for ahead of their copy
+    for (std::size_t i = 0; i < painted->size(); ++i) {
+      if (i + kAhead < painted->size()) {
+        const SDL_Rect& next = (*painted)[i + kAhead];
+        prefetch_area(backdrop.pixels().data(), backdrop.width(), next);
+        prefetch_area(window.pixels, window.pitch, next);
+      }
+      copy_backdrop(backdrop, window, (*painted)[i]);
+    }
     clips.push_back(canvas);
   } else {
     for (const SDL_Rect& part : damage.parts) {

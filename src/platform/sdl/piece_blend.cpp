@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kenali::sdl {
 namespace {
 
@@ -23,6 +27,30 @@ std::uint32_t blended(std::uint32_t under, std::uint32_t add, std::uint32_t keep
   lanes = (lanes * keep >> 8) & 0x00FF00FF00FF00FFull;
   return add + (static_cast<std::uint32_t>(lanes) |
                 (static_cast<std::uint32_t>(lanes >> 24) & 0xFF00FF00u));
+}
+
+// A run of n pixels; four at a time where the processor can, the rest one by one.
+void blend_run(std::uint32_t* out, const std::uint32_t* add, const std::uint8_t* keep, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t keeps;
+    std::memcpy(&keeps, keep + i, 4);
+    // Each pixel's keep in all four of its lanes.
+    const __m128i k = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(keeps)), zero);
+    const __m128i kk = _mm_unpacklo_epi16(k, k);
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i low = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi32(kk, kk)), 8);
+    const __m128i high = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi32(kk, kk)), 8);
+    const __m128i sum = _mm_add_epi8(_mm_packus_epi16(low, high),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
+  }
+#endif
+  for (; i < n; ++i) out[i] = blended(out[i], add[i], keep[i]);
 }
 
 }  // namespace
@@ -75,7 +103,25 @@ void blend_piece(const PieceImage& image, std::uint32_t* pixels, int pitch, int 
     const std::uint32_t* add = image.adds.data() + skip;
     const std::uint8_t* keep = image.keeps.data() + skip;
     std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch + from;
-    for (int i = 0, n = to - from; i < n; ++i) out[i] = blended(out[i], add[i], keep[i]);
+    blend_run(out, add, keep, to - from);
+  }
+}
+
+void prefetch_piece(const PieceImage& image, const std::uint32_t* pixels, int pitch, int left,
+                    int top) {
+  const std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(top) * pitch + left;
+  for (int y = image.box.y; y < image.box.y + image.box.h; ++y) {
+    __builtin_prefetch(first + static_cast<std::ptrdiff_t>(y) * pitch + image.box.x, 1);
+  }
+  // A cache line holds 16 pixels.
+  for (std::size_t i = 0; i < image.adds.size(); i += 16) __builtin_prefetch(&image.adds[i]);
+  for (std::size_t i = 0; i < image.keeps.size(); i += 64) __builtin_prefetch(&image.keeps[i]);
+  __builtin_prefetch(image.runs.data());
+}
+
+void prefetch_area(const std::uint32_t* pixels, int pitch, const SDL_Rect& area) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    __builtin_prefetch(pixels + static_cast<std::ptrdiff_t>(y) * pitch + area.x);
   }
 }
 

@@ -38,6 +38,13 @@ PieceImage make_piece_image(const std::uint32_t* pixels, int width, int height, 
 void blend_piece(const PieceImage& image, std::uint32_t* pixels, int pitch, int left, int top,
                  const SDL_Rect& clip);
 
+// Asks for the memory the next calls will touch to be brought near, so that fetching it overlaps
+// the work before: the rows of pixels under an image placed at (left, top), and the image.
+void prefetch_piece(const PieceImage& image, const std::uint32_t* pixels, int pitch, int left,
+                    int top);
+// The rows of an area of pixels.
+void prefetch_area(const std::uint32_t* pixels, int pitch, const SDL_Rect& area);
+
 // Copies the area of one picture of 32-bit pixels into another of the same layout.
 void copy_area(const std::uint32_t* from, int from_pitch, std::uint32_t* to, int to_pitch,
                const SDL_Rect& area);
