@@ -52,12 +52,7 @@ void Backdrop::drop() {
   still_.clear();
   sprites_.drop();
   pixels_.clear();
-  painted_known_ = false;
-}
-
-void Backdrop::set_painted(std::vector<SDL_Rect> boxes) {
-  painted_ = std::move(boxes);
-  painted_known_ = true;
+  under_known_ = false;
 }
 
 bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame) {

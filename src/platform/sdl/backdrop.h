@@ -41,11 +41,17 @@ class Backdrop {
   int width() const { return width_; }
   // Whether the last update composed the texture anew.
   bool fresh() const { return fresh_; }
-  // The boxes the pieces were painted in by hand in the window's last frame, when that frame was
-  // painted so: all that differs there from the backdrop (but the banner).
-  const std::vector<SDL_Rect>* painted() const { return painted_known_ ? &painted_ : nullptr; }
-  void set_painted(std::vector<SDL_Rect> boxes);
-  void forget_painted() { painted_known_ = false; }
+  // What lay under the pieces painted by hand in the window's last frame, when that frame was
+  // painted so and all its pieces whole: put back, it leaves the window as the backdrop (but the
+  // banner).
+  SavedUnder* under_pieces() { return under_known_ ? &under_ : nullptr; }
+  // The pieces about to be painted by hand, whole: what lies under them is to be kept.
+  SavedUnder& keep_under_pieces() {
+    under_.clear();
+    under_known_ = true;
+    return under_;
+  }
+  void forget_under_pieces() { under_known_ = false; }
 
  private:
   SDL_Texture* texture_ = nullptr;
@@ -55,8 +61,8 @@ class Backdrop {
   PieceSprites sprites_;
   std::vector<std::uint32_t> pixels_;
   bool fresh_ = false;
-  std::vector<SDL_Rect> painted_;
-  bool painted_known_ = false;
+  SavedUnder under_;
+  bool under_known_ = false;
 };
 
 }  // namespace kenali::sdl

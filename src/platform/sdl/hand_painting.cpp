@@ -60,7 +60,7 @@ std::optional<WindowPixels> window_pixels(SDL_Renderer* renderer) {
 void hand_paint_pieces(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
                        const WindowPixels& window, const SDL_Rect& canvas,
                        const std::vector<SDL_Rect>& clips, PieceSprites& sprites,
-                       std::vector<SDL_Rect>& painted) {
+                       SavedUnder& saved) {
   SDL_Rect inside;
   const SDL_Rect whole{0, 0, window.width, window.height};
   if (!SDL_IntersectRect(&canvas, &whole, &inside)) return;
@@ -100,7 +100,7 @@ void hand_paint_pieces(SDL_Renderer* renderer, PictureCache& pictures, const Dra
         prefetch_piece(*next.image, window.pixels, window.pitch, next.left, next.top);
       }
       const Placed& piece = placed[i];
-      painted.push_back(piece.box);
+      save_under(saved, window.pixels, window.pitch, piece.box);
       for (const SDL_Rect& clip : clips) {
         SDL_Rect area;
         if (overlaps(piece.box, clip) && SDL_IntersectRect(&piece.box, &clip, &area)) {

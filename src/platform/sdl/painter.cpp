@@ -191,10 +191,8 @@ void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
   if (by_hand) {
     // The backdrop holds the bars too, so its copy covers the window.
     copy_backdrop(*backdrop, *by_hand, {0, 0, by_hand->width, by_hand->height});
-    std::vector<SDL_Rect> painted;
     hand_paint_pieces(renderer, pictures, frame, *by_hand, canvas, {canvas}, backdrop->sprites(),
-                      painted);
-    backdrop->set_painted(std::move(painted));
+                      backdrop->keep_under_pieces());
   } else if (still) {
     int w = 0, h = 0;
     SDL_QueryTexture(still, nullptr, nullptr, &w, &h);
@@ -205,32 +203,24 @@ void paint_frame(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
     SDL_RenderClear(renderer);
     paint_pictures(renderer, pictures, frame, canvas, stand_ins);
   }
-  if (backdrop && !by_hand) backdrop->forget_painted();
+  if (backdrop && !by_hand) backdrop->forget_under_pieces();
   if (banner) paint_banner(renderer, pictures, *banner, stand_ins);
   pictures.end_pass();
 }
 
 namespace {
 
-// Over the last frame painted by hand: the backdrop back where the pieces were, then the pieces
-// where they are. Where the still pictures changed, or a batch of pieces stayed as it was (and
+// Over the last frame painted by hand: what lay under its pieces put back, then the pieces where
+// they are now. Where the still pictures changed, or a batch of pieces stayed as it was (and
 // lies partly outside the parts), the backdrop goes under whole parts and the pieces are painted
 // into those parts only.
 void hand_paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
                       const Damage& damage, Backdrop& backdrop, const WindowPixels& window,
                       const SDL_Rect& canvas) {
   std::vector<SDL_Rect> clips;
-  const std::vector<SDL_Rect>* painted = backdrop.painted();
-  if (painted && !backdrop.fresh() && damage.batches_inside) {
-    constexpr std::size_t kAhead = 4;  // boxes whose memory is asked for ahead of their copy
-    for (std::size_t i = 0; i < painted->size(); ++i) {
-      if (i + kAhead < painted->size()) {
-        const SDL_Rect& next = (*painted)[i + kAhead];
-        prefetch_area(backdrop.pixels().data(), backdrop.width(), next);
-        prefetch_area(window.pixels, window.pitch, next);
-      }
-      copy_backdrop(backdrop, window, (*painted)[i]);
-    }
+  const SavedUnder* under = backdrop.under_pieces();
+  if (under && !backdrop.fresh() && damage.batches_inside) {
+    put_back(*under, window.pixels, window.pitch);
     clips.push_back(canvas);
   } else {
     for (const SDL_Rect& part : damage.parts) {
@@ -241,10 +231,16 @@ void hand_paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const Draw
     }
     if (damage.batches_inside) clips = {canvas};
   }
-  std::vector<SDL_Rect> now;
-  now.reserve(painted ? painted->size() : 0);
-  hand_paint_pieces(renderer, pictures, frame, window, canvas, clips, backdrop.sprites(), now);
-  backdrop.set_painted(std::move(now));
+  if (damage.batches_inside) {
+    hand_paint_pieces(renderer, pictures, frame, window, canvas, clips, backdrop.sprites(),
+                      backdrop.keep_under_pieces());
+  } else {
+    // Pieces painted in parts only: what lies under them is not all from before them.
+    SavedUnder unused;
+    hand_paint_pieces(renderer, pictures, frame, window, canvas, clips, backdrop.sprites(),
+                      unused);
+    backdrop.forget_under_pieces();
+  }
 }
 
 }  // namespace
@@ -260,7 +256,7 @@ void paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const DrawList&
   if (by_hand) {
     hand_paint_parts(renderer, pictures, frame, damage, *backdrop, *by_hand, canvas);
   } else {
-    if (backdrop) backdrop->forget_painted();
+    if (backdrop) backdrop->forget_under_pieces();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     // Every piece lies inside the parts: the backdrop goes under all of them first, then each

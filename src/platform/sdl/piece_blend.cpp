@@ -121,7 +121,30 @@ void prefetch_piece(const PieceImage& image, const std::uint32_t* pixels, int pi
 
 void prefetch_area(const std::uint32_t* pixels, int pitch, const SDL_Rect& area) {
   for (int y = area.y; y < area.y + area.h; ++y) {
-    __builtin_prefetch(pixels + static_cast<std::ptrdiff_t>(y) * pitch + area.x);
+    __builtin_prefetch(pixels + static_cast<std::ptrdiff_t>(y) * pitch + area.x, 1);
+  }
+}
+
+void save_under(SavedUnder& saved, const std::uint32_t* pixels, int pitch, const SDL_Rect& box) {
+  if (box.w <= 0 || box.h <= 0) return;
+  const std::size_t at = saved.pixels.size();
+  saved.pixels.resize(at + static_cast<std::size_t>(box.w) * box.h);
+  copy_area(pixels + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch,
+            saved.pixels.data() + at, box.w, {0, 0, box.w, box.h});
+  saved.boxes.push_back(box);
+}
+
+void put_back(const SavedUnder& saved, std::uint32_t* pixels, int pitch) {
+  // How many boxes back their memory is asked for.
+  constexpr std::size_t kAhead = 4;
+  std::size_t at = saved.pixels.size();
+  for (std::size_t i = saved.boxes.size(); i-- > 0;) {
+    if (i >= kAhead) prefetch_area(pixels, pitch, saved.boxes[i - kAhead]);
+    const SDL_Rect& box = saved.boxes[i];
+    at -= static_cast<std::size_t>(box.w) * box.h;
+    copy_area(saved.pixels.data() + at, box.w,
+              pixels + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch,
+              {0, 0, box.w, box.h});
   }
 }
 

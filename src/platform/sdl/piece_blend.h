@@ -45,6 +45,22 @@ void prefetch_piece(const PieceImage& image, const std::uint32_t* pixels, int pi
 // The rows of an area of pixels.
 void prefetch_area(const std::uint32_t* pixels, int pitch, const SDL_Rect& area);
 
+// What lay under the pieces of a frame, box after box in the order they were painted, so that
+// putting it back in the other order leaves what lay there before any of them.
+struct SavedUnder {
+  std::vector<SDL_Rect> boxes;
+  std::vector<std::uint32_t> pixels;
+  void clear() {
+    boxes.clear();
+    pixels.clear();
+  }
+};
+
+// Keeps the pixels of box, about to be painted over.
+void save_under(SavedUnder& saved, const std::uint32_t* pixels, int pitch, const SDL_Rect& box);
+// Puts back everything saved, the last box first.
+void put_back(const SavedUnder& saved, std::uint32_t* pixels, int pitch);
+
 // Copies the area of one picture of 32-bit pixels into another of the same layout.
 void copy_area(const std::uint32_t* from, int from_pitch, std::uint32_t* to, int to_pitch,
                const SDL_Rect& area);
