@@ -94,10 +94,10 @@ TEST(HandPainting, KeepsOnlyThePixelsThatShow) {
   EXPECT_EQ(image.box.y, 2);
   EXPECT_EQ(image.box.w, 7);
   EXPECT_EQ(image.box.h, 6);
-  EXPECT_EQ(image.adds.size(), 6u * 7 - 2 * 3);
-  EXPECT_EQ(image.runs.size(), 4u + 2 * 2);
+  EXPECT_EQ(image.pixel_count, 6u * 7 - 2 * 3);
+  EXPECT_EQ(image.run_count, 4u + 2 * 2);
   const PieceImage clear = make_piece_image(std::vector<std::uint32_t>(16, 0).data(), 4, 4, 4);
-  EXPECT_TRUE(clear.runs.empty());
+  EXPECT_TRUE(clear.empty());
 }
 
 // A window on SDL's dummy video driver, with SDL's software renderer drawing into it.

@@ -86,7 +86,7 @@ void hand_paint_pieces(SDL_Renderer* renderer, PictureCache& pictures, const Dra
       const int height = std::max(1, static_cast<int>(std::lround(w.h)));
       const PieceImage* image =
           sprites.sprite(renderer, picture.texture, tint, width, height, piece.flipped);
-      if (!image || image->runs.empty()) continue;
+      if (!image || image->empty()) continue;
       const int left = static_cast<int>(std::lround(w.x + w.w / 2 - width / 2.0));
       const int top = static_cast<int>(std::lround(w.y + w.h / 2 - height / 2.0));
       const SDL_Rect box{left + image->box.x, top + image->box.y, image->box.w, image->box.h};
@@ -100,11 +100,11 @@ void hand_paint_pieces(SDL_Renderer* renderer, PictureCache& pictures, const Dra
         prefetch_piece(*next.image, window.pixels, window.pitch, next.left, next.top);
       }
       const Placed& piece = placed[i];
-      save_under(saved, window.pixels, window.pitch, piece.box);
       for (const SDL_Rect& clip : clips) {
         SDL_Rect area;
         if (overlaps(piece.box, clip) && SDL_IntersectRect(&piece.box, &clip, &area)) {
-          blend_piece(*piece.image, window.pixels, window.pitch, piece.left, piece.top, area);
+          blend_piece(*piece.image, window.pixels, window.pitch, piece.left, piece.top, area,
+                      &saved);
         }
       }
     }

@@ -32,7 +32,7 @@ SDL_Surface* hand_paintable_window(SDL_Renderer* renderer);
 std::optional<WindowPixels> window_pixels(SDL_Renderer* renderer);
 
 // Paints frame's batches of pieces into window, each piece clipped to each of clips it reaches
-// (within canvas), and keeps in saved what lay under each piece's box (within canvas) before.
+// (within canvas), and keeps in saved what lay under the pixels it painted.
 void hand_paint_pieces(SDL_Renderer* renderer, PictureCache& pictures, const DrawList& frame,
                        const WindowPixels& window, const SDL_Rect& canvas,
                        const std::vector<SDL_Rect>& clips, PieceSprites& sprites,

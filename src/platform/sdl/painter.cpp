@@ -220,7 +220,7 @@ void hand_paint_parts(SDL_Renderer* renderer, PictureCache& pictures, const Draw
   std::vector<SDL_Rect> clips;
   const SavedUnder* under = backdrop.under_pieces();
   if (under && !backdrop.fresh() && damage.batches_inside) {
-    put_back(*under, window.pixels, window.pitch);
+    put_back(*under, window.pixels);
     clips.push_back(canvas);
   } else {
     for (const SDL_Rect& part : damage.parts) {

@@ -59,6 +59,9 @@ PieceImage make_piece_image(const std::uint32_t* pixels, int width, int height, 
   PieceImage image;
   image.width = width;
   image.height = height;
+  std::vector<PieceImage::Run> runs;
+  std::vector<std::uint32_t> adds;
+  std::vector<std::uint8_t> keeps;
   int left = width, top = height, right = 0, bottom = 0;
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
@@ -67,43 +70,69 @@ PieceImage make_piece_image(const std::uint32_t* pixels, int width, int height, 
         ++x;
         continue;
       }
-      PieceImage::Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(x), 0,
-                          static_cast<std::uint32_t>(image.adds.size())};
+      PieceImage::Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(x), 0};
       for (; x < width && (row[x] >> 24) != 0; ++x) {
-        image.adds.push_back(added(row[x]));
-        image.keeps.push_back(static_cast<std::uint8_t>(255 - (row[x] >> 24)));
+        adds.push_back(added(row[x]));
+        keeps.push_back(static_cast<std::uint8_t>(255 - (row[x] >> 24)));
         ++run.length;
       }
       left = std::min(left, static_cast<int>(run.x));
       right = std::max(right, x);
       top = std::min(top, y);
       bottom = y + 1;
-      image.runs.push_back(run);
+      runs.push_back(run);
     }
   }
-  if (!image.runs.empty()) image.box = {left, top, right - left, bottom - top};
+  if (runs.empty()) return image;
+  image.box = {left, top, right - left, bottom - top};
+  image.run_count = static_cast<std::uint32_t>(runs.size());
+  image.pixel_count = static_cast<std::uint32_t>(adds.size());
+  static_assert(sizeof(PieceImage::Run) == 2 * sizeof(std::uint32_t));
+  image.block.resize(2 * runs.size() + adds.size() + (keeps.size() + 3) / 4);
+  std::memcpy(image.block.data(), runs.data(), runs.size() * sizeof(PieceImage::Run));
+  std::memcpy(image.block.data() + 2 * runs.size(), adds.data(), adds.size() * 4);
+  std::memcpy(image.block.data() + 2 * runs.size() + adds.size(), keeps.data(), keeps.size());
   return image;
 }
 
 void blend_piece(const PieceImage& image, std::uint32_t* pixels, int pitch, int left, int top,
-                 const SDL_Rect& clip) {
+                 const SDL_Rect& clip, SavedUnder* saved) {
   const int clip_right = clip.x + clip.w;
   const int clip_bottom = clip.y + clip.h;
-  if (left + image.box.x >= clip_right || left + image.box.x + image.box.w <= clip.x ||
-      top + image.box.y >= clip_bottom || top + image.box.y + image.box.h <= clip.y) {
+  if (image.empty() || left + image.box.x >= clip_right ||
+      left + image.box.x + image.box.w <= clip.x || top + image.box.y >= clip_bottom ||
+      top + image.box.y + image.box.h <= clip.y) {
     return;
   }
-  for (const PieceImage::Run& run : image.runs) {
+  const PieceImage::Run* runs = image.runs();
+  const std::uint32_t* adds = image.adds();
+  const std::uint8_t* keeps = image.keeps();
+  std::size_t first = 0;  // the run's first pixel in adds and keeps
+  for (std::uint32_t r = 0; r < image.run_count; first += runs[r].length, ++r) {
+    const PieceImage::Run& run = runs[r];
     const int y = top + run.y;
     if (y < clip.y || y >= clip_bottom) continue;
     const int from = std::max(left + run.x, clip.x);
     const int to = std::min(left + run.x + run.length, clip_right);
     if (from >= to) continue;
-    const std::size_t skip = run.first + static_cast<std::size_t>(from - left - run.x);
-    const std::uint32_t* add = image.adds.data() + skip;
-    const std::uint8_t* keep = image.keeps.data() + skip;
-    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch + from;
-    blend_run(out, add, keep, to - from);
+    const std::size_t skip = first + static_cast<std::size_t>(from - left - run.x);
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) +
+                           static_cast<std::size_t>(from);
+    const auto length = static_cast<std::size_t>(to - from);
+    if (saved) {
+      saved->runs.push_back({at, length});
+      saved->pixels.insert(saved->pixels.end(), pixels + at, pixels + at + length);
+    }
+    blend_run(pixels + at, adds + skip, keeps + skip, to - from);
+  }
+}
+
+void put_back(const SavedUnder& saved, std::uint32_t* pixels) {
+  std::size_t end = saved.pixels.size();
+  for (std::size_t i = saved.runs.size(); i-- > 0;) {
+    const SavedUnder::Run& run = saved.runs[i];
+    end -= run.length;
+    std::memcpy(pixels + run.at, saved.pixels.data() + end, run.length * sizeof(std::uint32_t));
   }
 }
 
@@ -113,38 +142,13 @@ void prefetch_piece(const PieceImage& image, const std::uint32_t* pixels, int pi
   for (int y = image.box.y; y < image.box.y + image.box.h; ++y) {
     __builtin_prefetch(first + static_cast<std::ptrdiff_t>(y) * pitch + image.box.x, 1);
   }
-  // A cache line holds 16 pixels.
-  for (std::size_t i = 0; i < image.adds.size(); i += 16) __builtin_prefetch(&image.adds[i]);
-  for (std::size_t i = 0; i < image.keeps.size(); i += 64) __builtin_prefetch(&image.keeps[i]);
-  __builtin_prefetch(image.runs.data());
+  // A cache line holds 16 words.
+  for (std::size_t i = 0; i < image.block.size(); i += 16) __builtin_prefetch(&image.block[i]);
 }
 
 void prefetch_area(const std::uint32_t* pixels, int pitch, const SDL_Rect& area) {
   for (int y = area.y; y < area.y + area.h; ++y) {
     __builtin_prefetch(pixels + static_cast<std::ptrdiff_t>(y) * pitch + area.x, 1);
-  }
-}
-
-void save_under(SavedUnder& saved, const std::uint32_t* pixels, int pitch, const SDL_Rect& box) {
-  if (box.w <= 0 || box.h <= 0) return;
-  const std::size_t at = saved.pixels.size();
-  saved.pixels.resize(at + static_cast<std::size_t>(box.w) * box.h);
-  copy_area(pixels + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch,
-            saved.pixels.data() + at, box.w, {0, 0, box.w, box.h});
-  saved.boxes.push_back(box);
-}
-
-void put_back(const SavedUnder& saved, std::uint32_t* pixels, int pitch) {
-  // How many boxes back their memory is asked for.
-  constexpr std::size_t kAhead = 4;
-  std::size_t at = saved.pixels.size();
-  for (std::size_t i = saved.boxes.size(); i-- > 0;) {
-    if (i >= kAhead) prefetch_area(pixels, pitch, saved.boxes[i - kAhead]);
-    const SDL_Rect& box = saved.boxes[i];
-    at -= static_cast<std::size_t>(box.w) * box.h;
-    copy_area(saved.pixels.data() + at, box.w,
-              pixels + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch,
-              {0, 0, box.w, box.h});
   }
 }
 

@@ -12,31 +12,56 @@
 namespace kenali::sdl {
 
 struct PieceImage {
-  // A row's pixels that show, side by side: from x, length of them, the first at first in adds
-  // and keeps.
+  // A row's pixels that show, side by side: from x, length of them.
   struct Run {
     std::int16_t y;
     std::int16_t x;
     std::int32_t length;
-    std::uint32_t first;
   };
   int width = 0;
   int height = 0;
   SDL_Rect box{};  // the smallest box holding every pixel that shows; empty when none does
-  std::vector<Run> runs;
-  // Per pixel: what it adds (its colour at its opacity), and how much of the pixel under it
-  // stays, in 256ths (0 for an opaque pixel, which replaces it).
-  std::vector<std::uint32_t> adds;
-  std::vector<std::uint8_t> keeps;
+  std::uint32_t run_count = 0;
+  std::uint32_t pixel_count = 0;
+  // In one block, read straight through: the runs, then per pixel what it adds (its colour at
+  // its opacity), then per pixel how much of the pixel under it stays, in 256ths (0 for an
+  // opaque pixel, which replaces it).
+  std::vector<std::uint32_t> block;
+
+  bool empty() const { return run_count == 0; }
+  const Run* runs() const { return reinterpret_cast<const Run*>(block.data()); }
+  const std::uint32_t* adds() const { return block.data() + 2 * run_count; }
+  const std::uint8_t* keeps() const {
+    return reinterpret_cast<const std::uint8_t*>(adds() + pixel_count);
+  }
 };
 
 // pixels: width x height ARGB8888 (alpha in the top byte), row after row, pitch in pixels.
 PieceImage make_piece_image(const std::uint32_t* pixels, int width, int height, int pitch);
 
+// What lay under the pieces of a frame, run after run in the order they were painted, so that
+// putting it back in the other order leaves what lay there before any of them.
+struct SavedUnder {
+  struct Run {
+    std::size_t at;  // the first pixel's place in the picture
+    std::size_t length;
+  };
+  std::vector<Run> runs;
+  std::vector<std::uint32_t> pixels;
+  void clear() {
+    runs.clear();
+    pixels.clear();
+  }
+};
+
 // Blends image with its top left corner at (left, top) into pixels (32-bit, alpha, red, green and
-// blue from the top byte down, or the same without alpha), only inside clip.
+// blue from the top byte down, or the same without alpha), only inside clip; keeps in saved,
+// when given, the pixels it paints over.
 void blend_piece(const PieceImage& image, std::uint32_t* pixels, int pitch, int left, int top,
-                 const SDL_Rect& clip);
+                 const SDL_Rect& clip, SavedUnder* saved = nullptr);
+
+// Puts back everything saved, the last run first.
+void put_back(const SavedUnder& saved, std::uint32_t* pixels);
 
 // Asks for the memory the next calls will touch to be brought near, so that fetching it overlaps
 // the work before: the rows of pixels under an image placed at (left, top), and the image.
@@ -44,22 +69,6 @@ void prefetch_piece(const PieceImage& image, const std::uint32_t* pixels, int pi
                     int top);
 // The rows of an area of pixels.
 void prefetch_area(const std::uint32_t* pixels, int pitch, const SDL_Rect& area);
-
-// What lay under the pieces of a frame, box after box in the order they were painted, so that
-// putting it back in the other order leaves what lay there before any of them.
-struct SavedUnder {
-  std::vector<SDL_Rect> boxes;
-  std::vector<std::uint32_t> pixels;
-  void clear() {
-    boxes.clear();
-    pixels.clear();
-  }
-};
-
-// Keeps the pixels of box, about to be painted over.
-void save_under(SavedUnder& saved, const std::uint32_t* pixels, int pitch, const SDL_Rect& box);
-// Puts back everything saved, the last box first.
-void put_back(const SavedUnder& saved, std::uint32_t* pixels, int pitch);
 
 // Copies the area of one picture of 32-bit pixels into another of the same layout.
 void copy_area(const std::uint32_t* from, int from_pitch, std::uint32_t* to, int to_pitch,

@@ -57,8 +57,7 @@ bool make_sprite(SDL_Renderer* renderer, SDL_Texture* picture, SDL_Color tint, i
 void PieceSprites::drop() {
   pictures_.clear();
   chosen_ = 0;
-  keys_.clear();
-  places_.clear();
+  entries_.clear();
   images_.clear();
 }
 
@@ -79,36 +78,32 @@ void PieceSprites::use(const std::string& picture, int width, int height) {
 }
 
 const PieceImage* PieceSprites::find(std::uint64_t key) const {
-  if (keys_.empty()) return nullptr;
-  const std::size_t mask = keys_.size() - 1;
+  if (entries_.empty()) return nullptr;
+  const std::size_t mask = entries_.size() - 1;
   for (std::size_t slot = slot_of(key, mask);; slot = (slot + 1) & mask) {
-    if (keys_[slot] == key) return &images_[places_[slot]];
-    if (keys_[slot] == 0) return nullptr;
+    if (entries_[slot].key == key) return entries_[slot].image;
+    if (entries_[slot].key == 0) return nullptr;
   }
 }
 
 void PieceSprites::add(std::uint64_t key, PieceImage image) {
-  // Kept at most half full, so that a search ends soon on a free entry.
-  if ((images_.size() + 1) * 2 > keys_.size()) {
-    std::vector<std::uint64_t> keys(std::max<std::size_t>(1024, keys_.size() * 2), 0);
-    std::vector<std::uint32_t> places(keys.size(), 0);
-    const std::size_t mask = keys.size() - 1;
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-      if (keys_[i] == 0) continue;
-      std::size_t slot = slot_of(keys_[i], mask);
-      while (keys[slot] != 0) slot = (slot + 1) & mask;
-      keys[slot] = keys_[i];
-      places[slot] = places_[i];
-    }
-    keys_ = std::move(keys);
-    places_ = std::move(places);
-  }
-  const std::size_t mask = keys_.size() - 1;
-  std::size_t slot = slot_of(key, mask);
-  while (keys_[slot] != 0) slot = (slot + 1) & mask;
-  keys_[slot] = key;
-  places_[slot] = static_cast<std::uint32_t>(images_.size());
   images_.push_back(std::move(image));
+  // Kept at most half full, so that a search ends soon on a free entry.
+  if (images_.size() * 2 > entries_.size()) {
+    std::vector<Entry> entries(std::max<std::size_t>(1024, entries_.size() * 2), Entry{0, nullptr});
+    const std::size_t mask = entries.size() - 1;
+    for (const Entry& entry : entries_) {
+      if (entry.key == 0) continue;
+      std::size_t slot = slot_of(entry.key, mask);
+      while (entries[slot].key != 0) slot = (slot + 1) & mask;
+      entries[slot] = entry;
+    }
+    entries_ = std::move(entries);
+  }
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t slot = slot_of(key, mask);
+  while (entries_[slot].key != 0) slot = (slot + 1) & mask;
+  entries_[slot] = {key, &images_.back()};
 }
 
 const PieceImage* PieceSprites::sprite(SDL_Renderer* renderer, SDL_Texture* picture,

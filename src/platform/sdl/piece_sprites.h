@@ -42,9 +42,12 @@ class PieceSprites {
 
   std::vector<Slot> pictures_;
   std::uint64_t chosen_ = 0;  // the chosen picture's place in pictures_, plus one
-  // An open-addressed table of keys (0: free) and the sprites' places in images_.
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> places_;
+  // An open-addressed table of keys (0: free) and their sprites, a look-up reading one entry.
+  struct Entry {
+    std::uint64_t key;
+    const PieceImage* image;
+  };
+  std::vector<Entry> entries_;
   std::deque<PieceImage> images_;  // never moves what it holds
 };
 
