@@ -11,6 +11,17 @@
 namespace kenali::sdl {
 namespace {
 
+// Whether frame's still pictures are these, in this order.
+bool same_still(const DrawList& frame, const std::vector<DrawCommand>& still) {
+  std::size_t next = 0;
+  for (const DrawCommand& command : frame.commands()) {
+    if (!command.pieces.empty()) continue;
+    if (next == still.size() || !(command == still[next])) return false;
+    ++next;
+  }
+  return next == still.size();
+}
+
 std::vector<DrawCommand> still_of(const DrawList& frame) {
   std::vector<DrawCommand> still;
   for (const DrawCommand& command : frame.commands()) {
@@ -59,9 +70,9 @@ bool Backdrop::update(SDL_Renderer* renderer, PictureCache& pictures, const Draw
   if (!SDL_RenderTargetSupported(renderer)) return false;
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return false;
-  std::vector<DrawCommand> still = still_of(frame);
   fresh_ = false;
-  if (texture_ && width == width_ && height == height_ && still == still_) return true;
+  if (texture_ && width == width_ && height == height_ && same_still(frame, still_)) return true;
+  std::vector<DrawCommand> still = still_of(frame);
   if (!texture_ || width != width_ || height != height_) {
     drop();
     texture_ = SDL_CreateTexture(renderer, copy_format(renderer), SDL_TEXTUREACCESS_TARGET,

@@ -129,13 +129,13 @@ Damage damage_between(const std::vector<DrawCommand>& before_all,
   TileGrid grid(pixel_width, pixel_height);
   // Batches of pieces (confetti) are in motion as a rule: a batch that changed at all damages
   // the boxes of all its pieces, before and after, with no search for the few that stayed.
-  std::vector<DrawCommand> before, after;
+  std::vector<const DrawCommand*> before, after;
   const auto pictures_only = [&](const std::vector<DrawCommand>& all,
-                                 std::vector<DrawCommand>& pictures,
+                                 std::vector<const DrawCommand*>& pictures,
                                  std::vector<const DrawCommand*>& batches) {
     for (const DrawCommand& command : all) {
       if (command.pieces.empty()) {
-        pictures.push_back(command);
+        pictures.push_back(&command);
       } else {
         batches.push_back(&command);
       }
@@ -158,25 +158,32 @@ Damage damage_between(const std::vector<DrawCommand>& before_all,
   for (const DrawCommand* batch : batches_before) {
     for (const DrawnPiece& piece : batch->pieces) grid.mark(piece.where);
   }
+  // The same pictures in the same order, as on most frames with confetti: none damaged.
+  if (std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                 [](const DrawCommand* a, const DrawCommand* b) { return *a == *b; })) {
+    Damage damage = grid.damage();
+    damage.batches_inside = batches_inside;
+    return damage;
+  }
   // Equal pictures are matched first to first, which keeps their order wherever it can be kept.
   std::unordered_map<DrawCommand, std::vector<std::size_t>, CommandHash> waiting;
-  for (std::size_t i = before.size(); i-- > 0;) waiting[before[i]].push_back(i);
+  for (std::size_t i = before.size(); i-- > 0;) waiting[*before[i]].push_back(i);
   std::vector<std::size_t> matched_before;
   std::vector<const DrawCommand*> matched;
   std::vector<bool> stays(before.size(), false);
-  for (const DrawCommand& command : after) {
-    auto found = waiting.find(command);
+  for (const DrawCommand* command : after) {
+    auto found = waiting.find(*command);
     if (found == waiting.end() || found->second.empty()) {
-      grid.mark(command.where);
+      grid.mark(command->where);
       continue;
     }
     matched_before.push_back(found->second.back());
     stays[found->second.back()] = true;
     found->second.pop_back();
-    matched.push_back(&command);
+    matched.push_back(command);
   }
   for (std::size_t i = 0; i < before.size(); ++i) {
-    if (!stays[i]) grid.mark(before[i].where);
+    if (!stays[i]) grid.mark(before[i]->where);
   }
   // Of two pictures that swapped places, at least one lies outside the longest run in order.
   const std::vector<bool> in_order = longest_increasing(matched_before);
