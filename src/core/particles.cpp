@@ -36,8 +36,14 @@ ParticleLook look_of(const Particle& piece, Frame now) {
   const Frame launched = piece.launched;
   const Frame age = now - launched + piece.id * 7;
   double size = 1;
-  if (rule.emerge_frames > 0 && now - launched < rule.emerge_frames) {
-    size = 0.08 + 0.92 * static_cast<double>(now - launched) / rule.emerge_frames;
+  if (rule.emerge_frames > 0 && now - launched < 2 * rule.emerge_frames) {
+    // It grows with its age and with how far it has come from the mouth (its throw's own
+    // way, without the air), so that the slow pieces still close to the popper stay specks.
+    const auto t = static_cast<double>(now - launched);
+    const double rising = piece.vspeed - rule.gravity * t;
+    const double come = std::hypot(piece.hspeed * t, rising * t + rule.gravity * t * (t + 1) / 2);
+    constexpr double kOutOfTheMouth = 48;  // pixels
+    size = 0.08 + 0.92 * std::min({1.0, t / rule.emerge_frames, come / kOutOfTheMouth});
   }
   const auto turn = [&](int frames) {
     return 360.0 * static_cast<double>(age % frames) / frames;

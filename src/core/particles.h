@@ -60,8 +60,9 @@ struct ParticleRule {
   int twinkle_frames = 0;
   // A fading piece shrinks away, whole and bright, rather than turning see-through and grey.
   bool melts = false;
-  // A piece grows from a speck (a twelfth of its size) to the whole over its first frames, as it
-  // comes out: a new burst is no thick blot at the popper's mouth.
+  // A piece grows from a speck (a twelfth of its size) to the whole over its first frames, and
+  // over its first 48 pixels out of the popper's mouth, as it comes out: a new burst is no thick
+  // blot at the mouth.
   int emerge_frames = 0;
   // Colours (0xRRGGBB) the picture is tinted with, one a piece in turn; none: as drawn.
   std::array<std::uint32_t, 8> colours{};
