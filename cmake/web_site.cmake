@@ -11,12 +11,14 @@ set(KENALI_SITE_PACKS "" CACHE FILEPATH "The native site_packs, for the site's p
 if(NOT KENALI_SITE_PACKS)
   message(FATAL_ERROR "KENALI_SITE_PACKS must name a native build's site_packs")
 endif()
-# The icons are PNG; zopflipng packs them about a third smaller, losing nothing.
+# The icons are PNG; zopflipng packs them about a third smaller, losing nothing. Debian's
+# terser (run by node, which emscripten runs on) shortens kenali.js's local names.
 find_program(KENALI_ZOPFLIPNG zopflipng REQUIRED)
+find_program(KENALI_NODE NAMES node nodejs REQUIRED)
 add_custom_target(kenali_site ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=$<TARGET_FILE_DIR:kenali>
           -DSITE=${KENALI_SITE_DIR} -DRENDER_PNG=${KENALI_RENDER_PNG}
-          -DSITE_PACKS=${KENALI_SITE_PACKS} -DZOPFLIPNG=${KENALI_ZOPFLIPNG}
+          -DSITE_PACKS=${KENALI_SITE_PACKS} -DZOPFLIPNG=${KENALI_ZOPFLIPNG} -DNODE=${KENALI_NODE}
           -P ${PROJECT_SOURCE_DIR}/cmake/web/assemble_site.cmake
   DEPENDS kenali
   COMMENT "Assembling the site in ${KENALI_SITE_DIR}")

@@ -1,5 +1,5 @@
 # Assembles the site: cmake -DSOURCE=... -DBUILD=... -DSITE=... -DRENDER_PNG=... -DSITE_PACKS=...
-# -DZOPFLIPNG=...
+# -DZOPFLIPNG=... -DNODE=...
 # -P this. The game's pictures and sounds go in packs (tools/site_packs), each named by a hash
 # of its content. load.js is given what the page downloads, with each file's size and SHA-256,
 # and sw.js everything it stores, with the same hashes: neither keeps a file that is not the
@@ -11,9 +11,13 @@ set(pictures ${SOURCE}/assets/pictures/ui)
 file(REMOVE_RECURSE ${SITE} ${BUILD}/packs)
 file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/pictures ${SITE}/packs ${BUILD}/icons)
 
-foreach(file kenali.js kenali.wasm)
-  file(COPY_FILE ${BUILD}/${file} ${SITE}/${file})
-endforeach()
+file(COPY_FILE ${BUILD}/kenali.wasm ${SITE}/kenali.wasm)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                        ${NODE} ${SOURCE}/cmake/web/shorten_script.js ${BUILD}/kenali.js ${SITE}/kenali.js
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot shorten kenali.js")
+endif()
 foreach(file index.html manifest.webmanifest page.js bands.js page.css)
   file(COPY_FILE ${page}/${file} ${SITE}/${file})
 endforeach()
