@@ -111,7 +111,7 @@ function printTimeline(requests, zero, playableMs) {
   let before = 0;
   for (const r of list) {
     if (r.end !== null && (r.end - zero.at) * 1000 <= playableMs) before += r.bytes;
-    console.log(`    ${at(r.start)} to ${at(r.end)}  ${kb(r.bytes).padStart(10)}  ${name(r.url)}${r.worker ? ' (worker)' : ''}`);
+    console.log(`    ${at(r.start)} to ${at(r.end)}  ${kb(r.bytes).padStart(10)}  ${name(r.url)} (${r.type}${r.worker ? ', worker' : ''})`);
   }
   console.log(`  finished by the time the title was playable: ${kb(before)}`);
 }
