@@ -104,18 +104,19 @@ void blend_piece(const PieceImage& image, std::uint32_t* pixels, int pitch, int 
       top + image.box.y + image.box.h <= clip.y) {
     return;
   }
-  const PieceImage::Run* runs = image.runs();
   const std::uint32_t* adds = image.adds();
   const std::uint8_t* keeps = image.keeps();
   std::size_t first = 0;  // the run's first pixel in adds and keeps
-  for (std::uint32_t r = 0; r < image.run_count; first += runs[r].length, ++r) {
-    const PieceImage::Run& run = runs[r];
+  for (std::uint32_t r = 0; r < image.run_count; ++r) {
+    const PieceImage::Run run = image.run(r);
+    const std::size_t run_first = first;
+    first += static_cast<std::size_t>(run.length);
     const int y = top + run.y;
     if (y < clip.y || y >= clip_bottom) continue;
     const int from = std::max(left + run.x, clip.x);
     const int to = std::min(left + run.x + run.length, clip_right);
     if (from >= to) continue;
-    const std::size_t skip = first + static_cast<std::size_t>(from - left - run.x);
+    const std::size_t skip = run_first + static_cast<std::size_t>(from - left - run.x);
     const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) +
                            static_cast<std::size_t>(from);
     const auto length = static_cast<std::size_t>(to - from);

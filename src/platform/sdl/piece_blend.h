@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kenali::sdl {
@@ -29,7 +30,11 @@ struct PieceImage {
   std::vector<std::uint32_t> block;
 
   bool empty() const { return run_count == 0; }
-  const Run* runs() const { return reinterpret_cast<const Run*>(block.data()); }
+  Run run(std::uint32_t i) const {
+    Run run;
+    std::memcpy(&run, block.data() + 2 * i, sizeof run);
+    return run;
+  }
   const std::uint32_t* adds() const { return block.data() + 2 * run_count; }
   const std::uint8_t* keeps() const {
     return reinterpret_cast<const std::uint8_t*>(adds() + pixel_count);
