@@ -10,6 +10,7 @@
 //                               [--parts startup,transfer,frames,changes,network]
 //                               [--mbps 1.6] [--latency 150]          (the network part)
 //                               [--rates 1,6] [--screens title,explore]   (the frame-time runs)
+//                               [--settle 0]   (seconds at full speed before a frame-time run)
 //                               [--bare DIR]   (a bare SDL2 page, bench/bare_sdl.cpp built for the
 //                                               browser: its frame times beside the game's)
 //                               [--change-rates 4] [--dwell 3] [--devices phone,tablet]
@@ -29,6 +30,7 @@ if (!args.site) {
 }
 const seconds = Number(args.seconds);
 const runs = Number(args.runs);
+const settle = Number(args.settle || 0);
 const parts = new Set((args.parts || 'startup,transfer,frames,changes,network').split(','));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -272,6 +274,9 @@ async function frameTimes(browser, site, name, script, rate) {
   if (script) params.push(['script', script]);
   await page.goto(`${site.url}?${query(params)}`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.kenaliStats && window.kenaliStats.frame >= 20, { timeout: 60000 });
+  // With --settle S: S seconds at full speed first, in which the game makes the pictures and
+  // sounds of the screens next to this one ahead, so that the slowed run times this screen alone.
+  if (settle > 0) await sleep(settle * 1000);
   const session = await page.createCDPSession();
   await session.send('Emulation.setCPUThrottlingRate', { rate });
   const result = await page.evaluate((seconds) => new Promise((done) => {
@@ -499,7 +504,7 @@ const gpuCompositing = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-g
       for (const line of changeLines) console.log(line);
     }
     if (!parts.has('frames')) return;
-    console.log(`--- frame times over ${seconds} s (share within 34 ms, median, 99 %, worst)`);
+    console.log(`--- frame times over ${seconds} s (share within 34 ms, median, 99 %, worst)${settle ? `, after ${settle} s at full speed` : ''}`);
     console.log('| screen | measure | count | within 34 ms | median | 99 % | worst | game speed |');
     console.log('|---|---|---:|---:|---:|---:|---:|---:|');
     const served = await serve(args.site, { gzip: true });
