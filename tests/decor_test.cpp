@@ -100,9 +100,9 @@ TEST(Particles, LaunchIsRightwardOrUpwardWithRandomSpeed) {
   EXPECT_GT(*dmax, 99);
 }
 
-// A piece of the kind that flies on: thrown fast and nearly flat, as a popper's flyers are.
+// A piece of the kind that flies on: thrown fast and steeply up, as a popper's flyers are.
 void launch_flyer(World& w, int kind, double x, double y) {
-  const double speed[] = {9.5}, direction[] = {10};
+  const double speed[] = {9.5}, direction[] = {70};
   w.launch(decor::particle_kind(kind).particle, x, y, speed, direction);
 }
 
@@ -175,7 +175,7 @@ TEST(Particles, EveryKindLeavesTheTableWhenItLeavesTheScreen) {
   for (int kind = 0; kind < 3; ++kind) {
     Scene scene([&](World& w) {
       if (kind == 0) decor::launch_particle(w, decor::particle_kind(kind), 640, 790);
-      else launch_flyer(w, kind, 640, 790);
+      else launch_flyer(w, kind, 640, 10);  // thrown up, out through the top
     });
     Frame removed_in = 0;
     const double half = decor::particle_kind(kind).particle.size / 2;
@@ -275,7 +275,7 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
   } destroys;
   struct Alone {
     Particle piece;
-    bool puff = false;  // thrown too slowly sideways to fly on: gone in the first frame
+    bool puff = false;  // thrown too slowly to fly on: gone in the first frame
     bool gone = false;
   };
   headless::TimedSound sound([](std::string_view) { return std::optional<int>(1); });
@@ -295,7 +295,9 @@ TEST(Particles, TheTableMovesAndRemovesEveryPieceAsItWouldAlone) {
     const ParticleRule& rule = *p.rule;
     const bool mirrored = rule.thrown_left || (rule.thrown_both && (p.id >> 3) % 2 == 1);
     const double sideways = mirrored ? -p.hspeed : p.hspeed;
-    alone.push_back({p, rule.fly_sideways > 0 && sideways < rule.fly_sideways});
+    const double upward = -p.vspeed / rule.lift;
+    alone.push_back({p, (rule.fly_sideways > 0 && sideways < rule.fly_sideways) ||
+                            (rule.fly_up > 0 && upward < rule.fly_up)});
   }
   ASSERT_EQ(alone.size(), 3000u);
   std::vector<Destroyed> expected;

@@ -176,7 +176,7 @@ namespace {
 
 // What a kind's launch takes from its rule.
 struct Throw {
-  double fall_spread, breeze_spread, fastest_fall, breeze, breeze_share, fly_sideways;
+  double fall_spread, breeze_spread, fastest_fall, breeze, breeze_share, fly_sideways, fly_up, lift;
   bool left, both;
 };
 
@@ -198,18 +198,19 @@ void throw_all(const Throw t, int first_id, std::size_t count, const double* __r
     const double whole = static_cast<double>(static_cast<std::int32_t>(share));
     return by * 2 * (share - whole - 0.5);
   };
-  const std::int64_t puffs = t.fly_sideways > 0;
+  const std::int64_t puffs = t.fly_sideways > 0 || t.fly_up > 0;
   const double mirror = t.left ? -1 : 1;
   const int both = t.both ? 1 : 0;
   for (std::size_t i = 0; i < count; ++i) {
     const int whole_id = first_id + static_cast<int>(i);
     const double id = static_cast<double>(whole_id);
     const double h = speeds[i] * dx[i];
-    vspeed[i] = speeds[i] * dy[i];
+    const double v = speeds[i] * dy[i];  // below 0 upward
+    vspeed[i] = v * t.lift;
     // Mirrored or not, exact: a sign at most.
     const double side = mirror * static_cast<double>(1 - 2 * (both & (whole_id >> 3)));
     hspeed[i] = h * side;
-    puff[i] = puffs & static_cast<std::int64_t>(h < t.fly_sideways);
+    puff[i] = puffs & static_cast<std::int64_t>((h < t.fly_sideways) | (-v < t.fly_up));
     const double falls = spread(id * 0.6180339887498949, t.fall_spread);
     fastest_fall[i] = t.fastest_fall * (1 + falls);
     const double drifts = spread(id * 0.7548776662466927, t.breeze_spread);
@@ -229,12 +230,12 @@ void ParticleTable::launch(const ParticleRule& rule, int first_id, double x, dou
   t.fastest_fall.resize(count), t.push.resize(count), t.puff.resize(count);
   unit_vectors(directions.data(), count, t.dx.data(), t.dy.data());
   throw_all({rule.fall_spread, rule.breeze_spread, rule.fastest_fall, rule.breeze,
-             1 - rule.sideways_kept, rule.fly_sideways, rule.thrown_left, rule.thrown_both},
+             1 - rule.sideways_kept, rule.fly_sideways, rule.fly_up, rule.lift, rule.thrown_left, rule.thrown_both},
             first_id, count, speeds.data(), t.dx.data(), t.dy.data(), t.hspeed.data(),
             t.vspeed.data(), t.fastest_fall.data(), t.push.data(), t.puff.data());
   // Each piece is written to the end of both lanes, and the one it belongs to grows by it: no
   // branch on the unforeseeable choice. A kind without puffs needs no second lane.
-  const bool puffs = rule.fly_sideways > 0;
+  const bool puffs = rule.fly_sideways > 0 || rule.fly_up > 0;
   Lane& flyers = kind.flyers;
   Lane& puff = kind.puffs;
   std::size_t f = flyers.id.size(), p = puff.id.size();

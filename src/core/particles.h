@@ -46,6 +46,11 @@ struct ParticleRule {
   // only the pieces thrown sideways at least this fast (pixels per frame) fly on, in an arc
   // across the screen. None: every piece flies.
   double fly_sideways = 0;
+  // Or only the pieces thrown upward at least this fast (pixels per frame, before the lift).
+  double fly_up = 0;
+  // The share of its throw's upward speed a piece flies off with: above 1, a burst is thrown
+  // high into the air, as from a popper with a strong spring. Plain paper: 1.
+  double lift = 1;
   // Pieces differ: each one's fastest fall lies this share above or below the kind's, so that a
   // burst spreads out as it comes down; and each one's breeze this share above or below the
   // kind's, so that it spreads out along it.

@@ -31,49 +31,47 @@ constexpr ParticleRule paper() {
   return rule;
 }
 
-// Streamers, thrown in from a popper at the right: the pieces of a burst thrown fast enough
-// sideways fly out in an arc, and a breeze carries them on to the left as they flutter down,
-// falling a few pixels a frame; they shrink away in the air, about two seconds after the throw,
-// or fall off the bottom first. The rest of a burst, too slow to fly, is gone at once, never
-// seen, so that no thick puff sits at the popper's mouth.
+// Streamers, thrown high into the air from a popper at the right, up through a gap between the
+// buttons: only the pieces of a burst thrown steeply up fly on, rising to the upper part of the
+// screen, and then flutter down a few pixels a frame, a light breeze carrying them on to the
+// left; they shrink away in the air, well above the ground, about two and a half seconds after
+// the throw. The rest of a burst, too slow to fly, is gone at once, never seen, so that no
+// thick puff sits at the popper's mouth.
 constexpr ParticleRule streamer() {
   ParticleRule rule = paper();
   rule.name = "blood2";
   rule.picture = "ui/confetti_2";
   rule.size = 24;
-  rule.gravity = 0.4;
-  rule.sideways_kept = 0.98;
-  rule.breeze = -3;
-  rule.breeze_spread = 0.5;
+  rule.gravity = 0.45;
+  rule.lift = 2.1;
+  rule.fly_up = 5;
+  rule.sideways_kept = 0.9;
+  rule.breeze = -0.5;
+  rule.breeze_spread = 0.6;
   rule.thrown_left = true;
-  rule.fastest_fall = 3.4;
-  rule.fall_spread = 0.4;
-  rule.fly_sideways = 4.5;
-  rule.fade_delay = 60;
+  rule.fastest_fall = 2.4;
+  rule.fall_spread = 0.35;
+  rule.fade_delay = 72;
   rule.fade_step = 0.2;
   rule.melts = true;
-  rule.swing = 9;
+  rule.swing = 10;
   rule.swing_frames = 40;
   rule.flutter_frames = 18;
   return rule;
 }
 
-// Stars, thrown up from a popper in the middle, half of a burst to each side, a breeze carrying
-// each half on outwards as it falls; they twinkle by growing and shrinking, always bright. More
-// of a burst flies than of the streamers': the middle popper throws for both sides.
+// Stars, thrown high from a popper beside the middle, half of a burst to each side of its gap;
+// they twinkle down by growing and shrinking, always bright, and shrink away in the air.
 constexpr ParticleRule star() {
   ParticleRule rule = streamer();
   rule.name = "blood3";
   rule.picture = "ui/confetti_3";
   rule.size = 22;
-  rule.gravity = 0.6;  // thrown straight up, they rise no higher than the fish's tile
-  rule.sideways_kept = 0.97;
-  rule.breeze = 1.5;
+  rule.breeze = 0.5;
   rule.thrown_left = false;
   rule.thrown_both = true;
-  rule.fastest_fall = 3.2;
-  rule.fly_sideways = 3.5;
-  rule.fade_delay = 55;
+  rule.fastest_fall = 2.2;
+  rule.fade_delay = 70;
   rule.swing = 0;
   rule.swing_frames = 0;
   rule.flutter_frames = 0;
@@ -95,20 +93,19 @@ struct EmitterSpot {
   double y;
 };
 
-// Party poppers, each drawn whole inside the screen with its mouth at the spot, along the
-// ground below the buttons: the paper's at the left, aimed up and to the right; the streamers'
-// at the right, aimed up and to the left; the stars' in the middle, aimed straight up. Each
-// burst arcs up and falls back down below the buttons, clear of every one of them.
-// Title and main menu: below the store icons and the bottom row, whose edges the throws stay
-// under; the middle one below the start button and the fish.
+// Party poppers, each drawn whole inside the screen with its mouth at the spot, on the ground
+// below the buttons: the paper's at the left, aimed up and to the right, a small pop that falls
+// off the bottom; the stars' and the streamers' below the two gaps either side of the middle,
+// so that their bursts rise up between the buttons and come down there, melting in the air.
+// Title: the gaps beside the start button, between it and the store icons.
 constexpr std::array<EmitterSpot, 3> kTitleEmitters{
-    {{0, 80, 728}, {1, 1200, 728}, {2, 640, 720}}};
+    {{0, 80, 728}, {1, 880, 728}, {2, 420, 728}}};
+// Main menu: the gaps between the columns of tiles.
 constexpr std::array<EmitterSpot, 3> kMainMenuEmitters{
-    {{0, 80, 728}, {1, 1200, 728}, {2, 640, 720}}};
-// Category menu: the buttons stand higher, so the side poppers do too, and their paper and
-// streamers fall a longer way.
+    {{0, 80, 728}, {1, 885, 728}, {2, 440, 728}}};
+// Category menu: the gaps between the buttons.
 constexpr std::array<EmitterSpot, 3> kCategoryMenuEmitters{
-    {{0, 75, 630}, {1, 1205, 630}, {2, 640, 720}}};
+    {{0, 150, 740}, {1, 880, 660}, {2, 445, 660}}};
 
 }  // namespace
 
