@@ -202,10 +202,10 @@ TEST(Particles, OneStillOnTheScreenFadesAndLeavesTheTableAtTheLastStep) {
     const ParticleRule& rule = decor::particle_kind(kind).particle;
     Scene scene(
         [&](World& w) {
-          if (kind == 0) decor::launch_particle(w, decor::particle_kind(kind), 640, 100);
-          else launch_flyer(w, kind, 640, 100);
+          if (kind == 0) decor::launch_particle(w, decor::particle_kind(kind), 640, 1e6);
+          else launch_flyer(w, kind, 640, 1e6);
         },
-        ScreenArea{1e9, 1e9});  // so large that it cannot fly or fall out
+        ScreenArea{1e9, 1e9});  // so large, and thrown so far inside, that it cannot leave
     const auto piece = [&] { return scene.world.particles().pieces().at(0); };
     const Frame delay = piece().fade_at - piece().launched;
     for (int i = 1; i < delay; ++i) scene.world.step();

@@ -199,6 +199,10 @@ void throw_all(const Throw t, int first_id, std::size_t count, const double* __r
     return by * 2 * (share - whole - 0.5);
   };
   const std::int64_t puffs = t.fly_sideways > 0 || t.fly_up > 0;
+  // No least speed asked for: none too slow, whatever the way it is thrown.
+  const double least_sideways =
+      t.fly_sideways > 0 ? t.fly_sideways : -std::numeric_limits<double>::infinity();
+  const double least_up = t.fly_up > 0 ? t.fly_up : -std::numeric_limits<double>::infinity();
   const double mirror = t.left ? -1 : 1;
   const int both = t.both ? 1 : 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -210,7 +214,7 @@ void throw_all(const Throw t, int first_id, std::size_t count, const double* __r
     // Mirrored or not, exact: a sign at most.
     const double side = mirror * static_cast<double>(1 - 2 * (both & (whole_id >> 3)));
     hspeed[i] = h * side;
-    puff[i] = puffs & static_cast<std::int64_t>((h < t.fly_sideways) | (-v < t.fly_up));
+    puff[i] = puffs & static_cast<std::int64_t>((h < least_sideways) | (-v < least_up));
     const double falls = spread(id * 0.6180339887498949, t.fall_spread);
     fastest_fall[i] = t.fastest_fall * (1 + falls);
     const double drifts = spread(id * 0.7548776662466927, t.breeze_spread);
