@@ -106,13 +106,18 @@ void launch_flyer(World& w, int kind, double x, double y) {
   w.launch(decor::particle_kind(kind).particle, x, y, speed, direction);
 }
 
-// Streamers and stars too slow to fly on are gone in the frame of their launch, never drawn;
-// paper as slow, even thrown a little leftward, flies and falls as ever.
+// Streamers and stars thrown too slowly upward to fly high are gone in the frame of their
+// launch, never drawn, fast and flat throws too; paper as slow, even thrown a little leftward,
+// flies and falls as ever.
 TEST(Particles, OnlyTheLightKindsLoseTheirSlowPiecesAtOnce) {
+  struct Throw {
+    double speed, direction;
+  };
   for (int kind = 0; kind < 3; ++kind) {
-    for (const double direction : {10.0, 60.0, 95.0}) {
+    for (const Throw thrown : {Throw{3, 10}, Throw{3, 60}, Throw{3, 95}, Throw{9.5, 10}}) {
+      const double direction = thrown.direction;
       Scene scene([&](World& w) {
-        const double speeds[] = {3}, directions[] = {direction};
+        const double speeds[] = {thrown.speed}, directions[] = {direction};
         w.launch(decor::particle_kind(kind).particle, 640, 400, speeds, directions);
       });
       scene.world.step();
