@@ -56,6 +56,7 @@ GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addre
 
 bool GameLoop::step() {
   if (session_.finished()) return false;
+  refine_previewed();
   const std::uint64_t began = SDL_GetPerformanceCounter();
   gather_events();
   const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -109,6 +110,18 @@ void GameLoop::stand_in_for_dear(const DrawList& frame, const std::optional<SDL_
   }
   pictures_.stand_in(standing);
   ahead_.hurry(standing);
+}
+
+// In the call after a frame painted with previews, all at once: the soft frame stays on screen
+// for one call only, and the next frame is painted whole with the pictures at their sizes.
+void GameLoop::refine_previewed() {
+  if (previewed_.empty()) return;
+  for (const PictureSize& picture : previewed_) {
+    pictures_.get(picture.name, picture.width, picture.height, false);
+  }
+  previewed_.clear();
+  needs_redraw_ = true;
+  backdrop_.stale();
 }
 
 // In what is left of the call's slice, and in a window before the next frame is due (and before
@@ -238,6 +251,14 @@ void GameLoop::paint(bool always, const std::string* screenshot) {
     }
   } else if (!settling_) {
     stand_in_for_dear(frame, banner);
+  } else {
+    // A settling window paints with any size of a picture it has: the first frame, whose window
+    // settles as it opens, does not wait for its dear pictures, made at their sizes right after.
+    for (const PictureSize& picture : keep_pictures(pictures_, frame, banner)) {
+      if (!is_dear(picture) || pictures_.has_any(picture.name)) continue;
+      pictures_.add(rasterize(pictures_.folder(), preview_of(picture)));
+      previewed_.push_back(picture);
+    }
   }
   const bool unchanged = shown_.valid && !needs_redraw_ && same_place(banner, shown_.banner) &&
                          frame.commands() == shown_.commands;

@@ -99,6 +99,7 @@ class GameLoop {
   void paint_whole_last();
   void stand_in_for_dear(const sdl::DrawList& frame, const std::optional<SDL_FRect>& banner);
   void work_ahead(std::uint64_t call_began);
+  void refine_previewed();
 
   sdl::GameWindow& window_;
   sdl::WindowSize size_;
@@ -116,6 +117,8 @@ class GameLoop {
   bool gathered_close_ = false;
   bool needs_redraw_ = true;
   bool settling_ = false;
+  // Dear pictures a settling window showed as previews: made at their own sizes in the next call.
+  std::vector<sdl::PictureSize> previewed_;
   bool minimized_ = false;  // as the last painting found it
   std::uint64_t resized_at_ = 0;
   Shown shown_;
