@@ -89,7 +89,8 @@ bool GameLoop::step() {
 
 // The last frame stays on the screen once the game has ended: with every picture at its size.
 void GameLoop::paint_whole_last() {
-  if (!pictures_.stands_in()) return;
+  if (!pictures_.stands_in() && previewed_.empty()) return;
+  refine_previewed();
   pictures_.stand_in({});
   needs_redraw_ = true;
   backdrop_.stale();
