@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "platform/sdl/svg_view.h"
 
@@ -89,6 +91,62 @@ TEST_F(PictureRaster, BandsAddUpToTheWholePicture) {
   EXPECT_LT(worst_row, 1.0);
   SDL_FreeSurface(whole);
   SDL_FreeSurface(banded.surface);
+}
+
+// The pixels of a picture, row by row; pictures of different sizes differ at once.
+std::vector<Uint32> pixels_of(const SDL_Surface* surface) {
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    pixels.insert(pixels.end(), row, row + surface->w);
+  }
+  pixels.push_back(static_cast<Uint32>(surface->w));
+  return pixels;
+}
+
+// A faint beam on a gentle slope, as the sea's light rays: each edge crosses all 640 rows.
+const char* kBeam =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 640" width="200" height="640">
+  <rect x="0" y="0" width="200" height="640" fill="#3a7bd5"/>
+  <path d="M20 0 L44 0 L190 640 L150 640 Z" fill="#FFFFFF" fill-opacity="0.3"/>
+</svg>)";
+
+TEST_F(PictureRaster, APictureIsTheSameHoweverItWasCutIntoBands) {
+  write("beam", kBeam);
+  const std::filesystem::path ours = std::filesystem::path(KENALI_SOURCE_DIR) / "assets/pictures";
+  struct Case {
+    std::filesystem::path folder;
+    const char* name;
+    int width, height;
+  } cases[] = {{folder_, "beam", 200, 640},
+               {ours, "ui/bg_laut", 1280, 800},
+               {ours, "ui/bg_laut", 320, 200},
+               {ours, "ui/title_frame", 1280, 800}};
+  // Rows asked for at each step, taken in turn: one row, odd heights that cut the beam's edges
+  // anywhere, a large band, everything at once, and a mixture as a clock would ask.
+  const std::vector<std::vector<int>> steps{{1}, {7}, {13}, {150}, {100000}, {3, 50, 1, 29, 8}};
+  for (const Case& c : cases) {
+    Raster whole = rasterize(c.folder, {c.name, c.width, c.height});
+    ASSERT_NE(whole.surface, nullptr) << whole.error;
+    const std::vector<Uint32> expected = pixels_of(whole.surface);
+    SDL_FreeSurface(whole.surface);
+    for (const std::vector<int>& rows : steps) {
+      std::unique_ptr<PictureWork> work = start_picture(c.folder, {c.name, c.width, c.height});
+      for (std::size_t i = 0; work->rows_left() > 0; ++i) work->rasterize(rows[i % rows.size()]);
+      Raster banded = work->take();
+      ASSERT_NE(banded.surface, nullptr) << banded.error;
+      const std::vector<Uint32> got = pixels_of(banded.surface);
+      SDL_FreeSurface(banded.surface);
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < std::min(got.size(), expected.size()); ++i) {
+        differ += got[i] != expected[i];
+      }
+      EXPECT_TRUE(got.size() == expected.size() && differ == 0)
+          << c.name << " " << c.width << "x" << c.height << " in bands of " << rows.front()
+          << "...: " << differ << " pixels differ from the picture made whole";
+    }
+  }
 }
 
 TEST_F(PictureRaster, ManyAtOnceComeBackInTheirOrder) {

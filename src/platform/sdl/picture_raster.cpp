@@ -1,5 +1,13 @@
-// Rasterizing an SVG takes time in proportion to its pixels, so a large picture is cut into
-// bands of rows, each rasterized on its own thread from the same document aimed at that band.
+// Rasterizing an SVG takes time in proportion to its pixels, so a picture is cut into bands of
+// rows, each rasterized on its own (on its own thread, or in its own slice of idle time) from the
+// same document aimed at that band.
+//
+// The rasterizer steps each edge down from the first row it draws it on, in fixed point rounded
+// down, so a slanted edge drifts a little at every row (more than half a pixel over 640 rows of
+// a gentle slope), and a band starts the edges that cross its top afresh: where a picture is cut
+// changes its pixels along long edges. So the bands of a picture are fixed by the picture alone,
+// the same for every caller and every way of spreading the work, and each is always rasterized
+// on its own: a picture comes out the same, bit for bit, however and wherever it is made.
 #include "platform/sdl/picture_raster.h"
 
 #include <SDL_image.h>
@@ -22,8 +30,11 @@ namespace kenali::sdl {
 namespace {
 
 constexpr unsigned kMostThreads = 8;
-constexpr long long kPixelsPerBand = 160'000;
-constexpr int kFewestRowsPerBand = 64;
+// Each band reads and flattens the whole document again, which costs about as much as
+// rasterizing four pixels for each of its bytes: a band has at least that many pixels, so that
+// the document is at most about half of a band's work.
+constexpr long long kBandPixelsPerDocumentByte = 4;
+constexpr int kFewestRowsPerBand = 16;
 constexpr std::uintmax_t kLargestPicture = 16u << 20;
 
 struct Source {
@@ -85,12 +96,14 @@ Source read_source(const std::filesystem::path& folder, const RasterRequest& req
   return source;
 }
 
-int band_count(const Source& source) {
-  if (!source.view || source.svg.empty()) return 1;
-  const long long pixels = static_cast<long long>(source.width) * source.height;
-  const long long by_size = std::max(1LL, pixels / kPixelsPerBand);
-  const long long by_rows = std::max(1, source.height / kFewestRowsPerBand);
-  return static_cast<int>(std::min({by_size, by_rows, static_cast<long long>(kMostThreads)}));
+bool made_in_bands(const Source& source) { return source.view && !source.svg.empty(); }
+
+// The rows of each of the picture's bands (the last may have fewer).
+int band_rows(const Source& source) {
+  const long long width = std::max(1, source.width);
+  const long long pixels = kBandPixelsPerDocumentByte * static_cast<long long>(source.svg.size());
+  const long long rows = std::max<long long>(kFewestRowsPerBand, (pixels + width - 1) / width);
+  return static_cast<int>(std::min<long long>(rows, std::max(1, source.height)));
 }
 
 SDL_Surface* load_svg(const std::string& text, int width, int height) {
@@ -129,8 +142,8 @@ SDL_Surface* in_screen_order(SDL_Surface* surface) {
   return converted;
 }
 
-// Rasterizes one band (or a whole picture) and, for a band, puts it straight into its picture,
-// so that the bands of a picture never all exist at once.
+// Rasterizes one band (or a whole picture that is not made in bands) and, for a band, puts it
+// straight into its picture, so that the bands of a picture never all exist at once.
 void rasterize_band(const Source& source, Band& band, SDL_Surface* picture) {
   SDL_Surface* surface = nullptr;
   if (!source.other.empty()) {
@@ -187,8 +200,9 @@ class BandedPicture final : public PictureWork {
   BandedPicture(const std::filesystem::path& folder, RasterRequest request)
       : request_(std::move(request)), source_(read_source(folder, request_)) {
     if (!source_.error.empty()) return;
-    if (!source_.view || source_.svg.empty()) {
+    if (!made_in_bands(source_)) {
       rows_ = 1;  // loaded whole
+      band_rows_ = 1;
       return;
     }
     surface_ =
@@ -198,6 +212,7 @@ class BandedPicture final : public PictureWork {
       return;
     }
     rows_ = source_.height;
+    band_rows_ = band_rows(source_);
   }
   ~BandedPicture() override { SDL_FreeSurface(surface_); }
 
@@ -206,20 +221,20 @@ class BandedPicture final : public PictureWork {
   int rows_left() const override { return source_.error.empty() ? rows_ - done_ : 0; }
 
   void rasterize(int rows) override {
-    if (rows_left() == 0) return;
-    Band band{0, done_, std::min(rows_, done_ + std::max(1, rows)), nullptr, false, false, {}};
-    if (!surface_) band.end_row = rows_;
-    rasterize_band(source_, band, surface_);
-    done_ = band.end_row;
-    if (!band.done) {
-      source_.error = band.error.empty() ? "cannot rasterize" : band.error;
-      return;
-    }
-    opaque_ = opaque_ && band.opaque;
-    if (band.surface) {  // made whole
-      surface_ = band.surface;
-      source_.width = surface_->w;
-      source_.height = surface_->h;
+    for (int bands = std::max(1, rows / band_rows_); bands > 0 && rows_left() > 0; --bands) {
+      Band band{0, done_, std::min(rows_, done_ + band_rows_), nullptr, false, false, {}};
+      rasterize_band(source_, band, surface_);
+      done_ = band.end_row;
+      if (!band.done) {
+        source_.error = band.error.empty() ? "cannot rasterize" : band.error;
+        break;
+      }
+      opaque_ = opaque_ && band.opaque;
+      if (band.surface) {  // made whole
+        surface_ = band.surface;
+        source_.width = surface_->w;
+        source_.height = surface_->h;
+      }
     }
   }
 
@@ -241,6 +256,7 @@ class BandedPicture final : public PictureWork {
   Source source_;
   SDL_Surface* surface_ = nullptr;
   int rows_ = 0;
+  int band_rows_ = 1;
   int done_ = 0;
   bool opaque_ = true;
 };
@@ -261,22 +277,18 @@ std::vector<Raster> rasterize_all(const std::filesystem::path& folder,
     sources.push_back(read_source(folder, requests[i]));
     const Source& source = sources.back();
     if (!source.error.empty()) continue;
-    const int count = band_count(source);
-    if (count > 1) {
-      banded[i] = SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, kScreenOrder);
-      if (!banded[i]) {
-        sources[i].error = SDL_GetError();
-        continue;
-      }
+    if (!made_in_bands(source)) {
+      bands.push_back({i, 0, 1, nullptr, false, false, {}});
+      continue;
     }
-    for (int b = 0; b < count; ++b) {
-      bands.push_back({i,
-                       source.height * b / count,
-                       source.height * (b + 1) / count,
-                       nullptr,
-                       false,
-                       false,
-                       {}});
+    banded[i] = SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, kScreenOrder);
+    if (!banded[i]) {
+      sources[i].error = SDL_GetError();
+      continue;
+    }
+    const int rows = band_rows(source);
+    for (int first = 0; first < source.height; first += rows) {
+      bands.push_back({i, first, std::min(source.height, first + rows), nullptr, false, false, {}});
     }
   }
   // The largest bands first, so that the slowest does not start last.

@@ -28,12 +28,13 @@ struct Raster {
 
 // Each picture covering its width x height: an SVG is rasterized to that size exactly when
 // its shape allows, else a little larger on one side; a PNG is loaded as it is. Pictures, and
-// bands of large ones, are rasterized in parallel. Results come in the order of the requests.
+// the bands of each, are rasterized in parallel. Results come in the order of the requests.
+// A picture's pixels do not depend on how it was made: here, or by PictureWork in any steps.
 std::vector<Raster> rasterize_all(const std::filesystem::path& folder,
                                   std::vector<RasterRequest> requests);
 
-// One picture made a band of rows at a time, so that the work can be spread over the idle time
-// between frames.
+// One picture made a few of its bands at a time, so that the work can be spread over the idle
+// time between frames. Its bands are its own: their heights follow the picture, not the caller.
 class PictureWork {
  public:
   virtual ~PictureWork() = default;
@@ -41,7 +42,7 @@ class PictureWork {
   virtual int width() const = 0;
   virtual int height() const = 0;
   virtual int rows_left() const = 0;
-  // Makes up to rows more rows (at least one).
+  // Makes the next bands that fit in rows more rows, or the next band if none fits.
   virtual void rasterize(int rows) = 0;
   // Once no row is left: the picture, or its error.
   virtual Raster take() = 0;

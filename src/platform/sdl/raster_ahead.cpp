@@ -146,7 +146,8 @@ bool RasterAhead::start_next() {
 
 int RasterAhead::rows_within(std::uint64_t ticks, std::uint64_t budget, bool first_of_call) const {
   const int left = work_->rows_left();
-  const int fewest = std::min(kFewestRows, left);
+  // A picture's first band shows the fewest rows it makes at a time.
+  const int fewest = std::min(std::max(kFewestRows, cost_.first_rows), left);
   const double room = static_cast<double>(ticks) * kAim;
   // Nothing tells what a picture's first band costs: it is made at the start of a call, or
   // with half the call's budget left.
@@ -194,8 +195,10 @@ void RasterAhead::run(std::uint64_t budget) {
     if (spent >= budget && !first) return;
     const int rows = rows_within(budget - std::min(budget, spent), budget, first);
     if (rows == 0) return;
+    // A picture makes whole bands of its own: the rows made may be more than those asked for.
+    const int left = work_->rows_left();
     work_->rasterize(rows);
-    timed(rows, static_cast<double>(clock_() - now));
+    timed(left - work_->rows_left(), static_cast<double>(clock_() - now));
     first = false;
     if (work_->rows_left() == 0) {
       pictures_.add(work_->take());
