@@ -25,11 +25,12 @@ async function checkManifest(page, base) {
   const results = [];
   const check = (title, problem) => results.push([title, problem || null]);
 
-  const href = await page.evaluate(() => {
+  // The page links it once the game's title plays.
+  const href = await page.waitForFunction(() => {
     const link = document.querySelector('link[rel="manifest"]');
     return link ? link.href : null;
-  });
-  check('index.html links it', href ? null : 'no <link rel="manifest">');
+  }, { timeout: 10000 }).then((handle) => handle.jsonValue(), () => null);
+  check('the page links it', href ? null : 'no <link rel="manifest"> once the title plays');
   if (!href) return results;
 
   const { type, bytes } = await fetchBytes(href);
