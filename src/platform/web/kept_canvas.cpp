@@ -5,23 +5,15 @@
 namespace kenali::web {
 namespace {
 
-// SDL's renderer asks EGL for no alpha, a depth buffer, no stencil and no antialiasing; a
-// canvas has one context, so the one made here first is the one SDL then gets.
+// The page makes the context (page.js), with the attributes SDL's renderer asks EGL for and the
+// drawing kept, while the game downloads; a canvas has one context, so SDL then gets that one.
 // clang-format off
 EM_JS(int, make_kept_context, (), {
-  const canvas = Module.canvas;
-  if (!canvas) return 0;
-  let gl = null;
-  try {
-    gl = canvas.getContext("webgl", {alpha: false, depth: true, stencil: false, antialias: false,
-                                     preserveDrawingBuffer: true});
-  } catch (e) {
-    gl = null;
-  }
+  const gl = Module.canvas && Module.kenaliCanvasContext ? Module.kenaliCanvasContext() : null;
   if (!gl) return 0;
   Module.kenaliCanvasCleared = true;
   new MutationObserver(() => { Module.kenaliCanvasCleared = true; })
-    .observe(canvas, {attributes: true, attributeFilter: ["width", "height"]});
+    .observe(Module.canvas, {attributes: true, attributeFilter: ["width", "height"]});
   const kept = gl.getContextAttributes();
   return kept && kept.preserveDrawingBuffer ? 1 : 0;
 });

@@ -6,9 +6,10 @@
 
 namespace kenali::web {
 
-// Makes the canvas's WebGL context, before SDL asks for one (and then gets this one), with the
-// attributes SDL's renderer asks for and the drawing kept. False where the browser would not
-// keep it (or has no WebGL): frames are then painted whole.
+// Takes the canvas's WebGL context, made by the page while the game downloads (or now, if it was
+// not yet), before SDL asks for one (and then gets this one): with the attributes SDL's
+// renderer asks for and the drawing kept. False where the browser would not keep it (or has no
+// WebGL): frames are then painted whole.
 bool keep_canvas_drawing();
 
 // Whether the canvas was cleared since the last call: setting its size, even to the size it
