@@ -19,6 +19,14 @@ TEST(FrameClock, NeverRunsAheadOfTheClock) {
   EXPECT_EQ(clock.until_next(kStart + 100), 100u);
 }
 
+TEST(FrameClock, StartedByItsFirstCallRunsTheFirstFrameThen) {
+  FrameClock clock(kSecond, 30, 5);
+  EXPECT_EQ(clock.until_next(kStart), 0u);
+  EXPECT_EQ(clock.take_due(kStart), 1);
+  EXPECT_EQ(clock.take_due(kStart + 99), 0);
+  EXPECT_EQ(clock.take_due(kStart + 100), 1);
+}
+
 TEST(FrameClock, ThirtyFramesASecondWithoutDrift) {
   // Ticks that do not divide evenly by 30 must still give exactly 30 frames in each second.
   const std::uint64_t odd_second = 1'000'003;

@@ -10,12 +10,22 @@ FrameClock::FrameClock(std::uint64_t ticks_per_second, std::uint64_t start, int 
       frames_per_second_(frames_per_second),
       most_at_once_(most_frames_at_once) {}
 
+FrameClock::FrameClock(std::uint64_t ticks_per_second, int frames_per_second,
+                       int most_frames_at_once)
+    : FrameClock(ticks_per_second, 0, frames_per_second, most_frames_at_once) {
+  started_ = false;
+}
+
 std::uint64_t FrameClock::due_time(std::uint64_t index) const {
   const std::uint64_t fps = static_cast<std::uint64_t>(frames_per_second_);
   return base_ + index / fps * ticks_per_second_ + index % fps * ticks_per_second_ / fps;
 }
 
 int FrameClock::take_due(std::uint64_t now) {
+  if (!started_) {
+    base_ = now;
+    started_ = true;
+  }
   int count = 0;
   while (count < most_at_once_ && now >= due_time(next_)) {
     ++next_;
@@ -30,6 +40,7 @@ int FrameClock::take_due(std::uint64_t now) {
 }
 
 std::uint64_t FrameClock::until_next(std::uint64_t now) const {
+  if (!started_) return 0;
   const std::uint64_t due = due_time(next_);
   return now >= due ? 0 : due - now;
 }

@@ -10,6 +10,8 @@ class FrameClock {
   // Frame i (from 0) is due at start + i / frames_per_second seconds.
   FrameClock(std::uint64_t ticks_per_second, std::uint64_t start, int frames_per_second,
              int most_frames_at_once);
+  // The same, starting at the first take_due: frame 0 is due at once whenever that comes.
+  FrameClock(std::uint64_t ticks_per_second, int frames_per_second, int most_frames_at_once);
 
   // How many frames to run now. After a stall longer than most_frames_at_once frames, the
   // frames beyond those are dropped and the schedule restarts from now.
@@ -23,6 +25,7 @@ class FrameClock {
   std::uint64_t ticks_per_second_;
   std::uint64_t base_;
   std::uint64_t next_ = 0;  // frames taken since base_
+  bool started_ = true;
   int frames_per_second_;
   int most_at_once_;
 };

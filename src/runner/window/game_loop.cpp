@@ -39,7 +39,7 @@ GameLoop::GameLoop(GameWindow& window, SoundService& sound, AddressOpener& addre
       shots_(options.screenshots),
       category_wait_(arriving),
       ticks_per_second_(SDL_GetPerformanceFrequency()),
-      clock_(ticks_per_second_, SDL_GetPerformanceCounter(), kFramesPerSecond, kMostCatchUpFrames),
+      clock_(ticks_per_second_, kFramesPerSecond, kMostCatchUpFrames),
       plan_({options.store_base, options.parental_lock.value_or(false), seed}),
       ahead_(pictures_, [] { return SDL_GetPerformanceCounter(); }),
       sound_store_(dynamic_cast<SoundStore*>(&sound)),

@@ -124,6 +124,8 @@ class GameLoop {
   Shown shown_;
   std::uint64_t ticks_per_second_;
   std::int64_t early_ = 0;
+  // Started by the first call, which runs frame 1: in a page, that call's refresh may have
+  // begun before the loop was made, and frame 1 would otherwise wait for the next one.
   sdl::FrameClock clock_;
   AheadPlan plan_;
   sdl::RasterAhead ahead_;
