@@ -104,6 +104,19 @@ function timeline(session, requests, zero) {
     const r = requests.get(e.requestId);
     if (r) Object.assign(r, { end: e.timestamp, bytes: e.encodedDataLength });
   });
+  // When bytes came, the page's and the worker's alike: where the line stood idle.
+  session.on('Network.dataReceived', (e) => {
+    if (requests.has(e.requestId)) (zero.heard = zero.heard || []).push(e.timestamp);
+  });
+}
+// The gaps of at least 40 ms in which no byte came, from the first byte to the last.
+function idleLine(zero) {
+  const heard = [...(zero.heard || [])].sort((a, b) => a - b);
+  const gaps = [];
+  for (let i = 1; i < heard.length; i++) {
+    if (heard[i] - heard[i - 1] >= 0.04) gaps.push([heard[i - 1] - zero.at, heard[i] - heard[i - 1]]);
+  }
+  return { first: heard[0] - zero.at, last: heard[heard.length - 1] - zero.at, gaps };
 }
 function printTimeline(requests, zero, playableMs) {
   const name = (url) => new URL(url).pathname.replace(/^\//, '') || 'index.html';
@@ -116,6 +129,14 @@ function printTimeline(requests, zero, playableMs) {
     console.log(`    ${at(r.start)} to ${at(r.end)}  ${kb(r.bytes).padStart(10)}  ${name(r.url)} (${r.type}${r.worker ? ', worker' : ''})`);
   }
   console.log(`  finished by the time the title was playable: ${kb(before)}`);
+  const idle = idleLine(zero);
+  if (idle.gaps.length) {
+    const total = idle.gaps.reduce((sum, [, length]) => sum + length, 0);
+    const longest = [...idle.gaps].sort((a, b) => b[1] - a[1]).slice(0, 6)
+      .map(([at, length]) => `${length.toFixed(2)} s at ${at.toFixed(2)} s`).join(', ');
+    console.log(`  the line: first byte at ${idle.first.toFixed(2)} s, last at ${idle.last.toFixed(2)} s; no byte for ` +
+                `${total.toFixed(2)} s between them, in ${idle.gaps.length} gaps of 40 ms or more (longest: ${longest})`);
+  }
 }
 
 // The service worker has stored the site once it is active.
@@ -193,6 +214,9 @@ async function slowNetwork(siteRoot) {
       await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== undefined &&
         navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)), { timeout: 300000, polling: 100 });
       const storedMs = Date.now() - started;
+      // The page's own clock, where it keeps one: the worker took the page over.
+      await page.waitForFunction(() => !window.kenaliLoad || !('storedMs' in window.kenaliLoad) ||
+                                 window.kenaliLoad.storedMs !== null, { timeout: 30000, polling: 20 }).catch(() => {});
       const figures = await page.evaluate(async () => ({
         // The title picture painted: the largest picture's paint (an older page paints none
         // before the game's canvas).
@@ -205,6 +229,7 @@ async function slowNetwork(siteRoot) {
         }),
         playable: window.kenaliStats.firstFrameMs,
         allIn: window.kenaliLoad ? window.kenaliLoad.allInMs : null,
+        storedPage: window.kenaliLoad ? window.kenaliLoad.storedMs : null,
         paint: (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime || null,
       }));
       rows.push({ ...figures, stored: storedMs, bytes: site.stats.sent - sentBefore });
@@ -220,6 +245,7 @@ async function slowNetwork(siteRoot) {
   console.log(`title screen playable (the game's first frame): ${line(column('playable'))}`);
   console.log(`every file in: ${line(column('allIn'))}`);
   console.log(`site stored for offline play (the worker active; polled, from the test's clock): ${line(column('stored'))}`);
+  console.log(`site stored for offline play (the worker took the page over; the page's clock): ${line(column('storedPage'))}`);
   printTimeline(requests, zero, rows[0].playable);
   const bytes = median(column('bytes'));
   console.log(`bodies the server sent: ${kb(bytes)}; at ${mbps} Mbps they need ${(bytes * 8 / (mbps * 1e6)).toFixed(2)} s`);

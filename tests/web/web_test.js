@@ -306,6 +306,16 @@ async function offlineCases(browser, siteRoot) {
     if (missing.length) fail(`${name}: first visit stores the site`, `not in the caches ${JSON.stringify(Object.keys(held))}: ${missing.join(', ')}`);
     else pass(`${name}: first visit stores the site`, `worker ${state}, ${stored.size} files in ${Object.keys(held).join(', ')}` +
               (others.length ? `; not stored, the page never asked for them: ${others.join(', ')}` : ''));
+    // The page hands the worker what it downloaded: no address's body is sent twice (the page
+    // itself, asked for with the game's parameters, is another address than the one stored),
+    // and nothing is left of the handing once the site is stored.
+    const sent = {};
+    for (const r of site.stats.requests) if (r.status === 200) sent[r.url] = (sent[r.url] || 0) + 1;
+    const twice = Object.entries(sent).filter(([, n]) => n > 1).map(([url, n]) => `${url} ${n} times`);
+    const extra = Object.keys(held).filter((cache) => Object.keys(held).length > 1 && /arriving/.test(cache));
+    if (twice.length) fail(`${name}: first visit asks for each file once`, twice.join(', '));
+    else if (extra.length) fail(`${name}: first visit asks for each file once`, `left behind: ${extra.join(', ')}`);
+    else pass(`${name}: first visit asks for each file once`, `${Object.keys(sent).length} files, one body each`);
     await site.stop();
 
     const script = '2 tap start_button\n4 tap category_button:laut\n6 tap mode_button:manual\n9 tap 160 125\n';
@@ -332,6 +342,104 @@ async function offlineCases(browser, siteRoot) {
     }
   } catch (error) {
     fail(name, error.message);
+  } finally {
+    await context.close();
+    await site.stop();
+  }
+}
+
+// A first visit's worker stores the site while it downloads: with the last pack held back, the
+// worker is installing once the game plays and has already kept every file that came; the held
+// pack released, the site is stored and the worker takes the page over.
+async function storingCase(browser, siteRoot) {
+  const title = 'offline: the site is stored as its files come, and complete moments after the last';
+  const site = await serve(siteRoot);
+  const held = packNamed('bunga.en');
+  const release = site.hold(`/${held}`);
+  const context = await browser.createBrowserContext();
+  const versionFiles = (page) => page.evaluate(async () => {
+    const name = (await caches.keys()).find((n) => n.startsWith('kenali-') && !n.startsWith('kenali-arriving'));
+    const registration = await navigator.serviceWorker.getRegistration();
+    return { installing: !!(registration && registration.installing), controlled: !!navigator.serviceWorker.controller,
+             caches: await caches.keys(),
+             files: name ? (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1)) : [] };
+  });
+  try {
+    const { page, log } = await open(context, site.url, [['trace', '1'], ['seed', '2']]);
+    await log.wait((l) => l.includes('"event":"screen","screen":"utama"'), 30, 'the title screen');
+    const came = [...siteDownloads().code, ...siteDownloads().packs].map((f) => f.name).filter((n) => n !== held);
+    let during = await versionFiles(page);
+    for (let i = 0; i < 150 && !came.every((n) => during.files.includes(n)); i++) {
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      during = await versionFiles(page);
+    }
+    const missing = came.filter((n) => !during.files.includes(n));
+    release();
+    const releasedAt = Date.now();
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
+    const after = await versionFiles(page);
+    let problem = null;
+    if (!during.installing) problem = 'no worker was installing while the last pack was held back';
+    else if (missing.length) problem = `with the last pack held back, not yet kept: ${missing.join(', ')}`;
+    else if (during.files.includes(held)) problem = `${held} kept before it came`;
+    else if (!after.files.includes(held)) problem = `${held} not kept once it came`;
+    else if (after.caches.length !== 1) problem = `caches once stored: ${after.caches.join(', ')}`;
+    if (problem) fail(title, problem);
+    else pass(title, `${during.files.length} files kept while ${held} was held back; stored ` +
+              `${((Date.now() - releasedAt) / 1000).toFixed(1)} s after it was let go`);
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    release();
+    await context.close();
+    await site.stop();
+  }
+}
+
+// What a page hands the worker is checked: a damaged copy is not stored (the worker asks the
+// server for that file), a good one is stored as it was handed (the server, which has lost it
+// meanwhile, is not asked). A page of the site's origin hands one of each, says it has handed
+// everything, and registers the worker.
+async function handedCase(browser, siteRoot) {
+  const title = "offline: a handed file is stored only when it matches this version's hash";
+  const site = await serve(siteRoot);
+  const context = await browser.createBrowserContext();
+  const pack = packNamed('menus');
+  try {
+    const page = await context.newPage();
+    await page.goto(`${site.url}version.txt`);
+    site.fault(`/${pack}`, '404');
+    const outcome = await page.evaluate(async (pack, bytes, names) => {
+      const handed = await caches.open('kenali-arriving');
+      await handed.put('kenali-arriving.list', new Response(JSON.stringify(names)));
+      await handed.put('kenali.wasm', new Response('not the game', { headers: { 'Content-Type': 'application/wasm' } }));
+      await handed.put(pack, new Response(Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))));
+      const registration = await navigator.serviceWorker.register('sw.js');
+      const worker = registration.installing;
+      worker.postMessage({ kenali: 'handed' });
+      const state = await new Promise((resolve) => {
+        worker.addEventListener('statechange', () => ['activated', 'redundant'].includes(worker.state) && resolve(worker.state));
+        setTimeout(() => resolve(`still ${worker.state} after 60 s`), 60000);
+      });
+      const digest = async (response) => response ? Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer())),
+                                                                (b) => b.toString(16).padStart(2, '0')).join('') : 'none';
+      return { state, caches: await caches.keys(), wasm: await digest(await caches.match('kenali.wasm')),
+               pack: await digest(await caches.match(pack)) };
+    }, pack, fs.readFileSync(path.join(siteRoot, pack)).toString('base64'),
+    [...siteDownloads().code, ...siteDownloads().packs].map((file) => file.name));
+    const want = Object.fromEntries([...siteDownloads().code, ...siteDownloads().packs].map((file) => [file.name, file.sha256]));
+    const asked = (name) => site.stats.requests.filter((r) => r.url === `/${name}` && r.status === 200).length;
+    let problem = null;
+    if (outcome.state !== 'activated') problem = `the worker ended ${outcome.state}`;
+    else if (outcome.wasm !== want['kenali.wasm']) problem = `kenali.wasm stored as ${outcome.wasm}`;
+    else if (outcome.pack !== want[pack]) problem = `${pack} stored as ${outcome.pack}`;
+    else if (asked('kenali.wasm') !== 1) problem = `kenali.wasm asked for ${asked('kenali.wasm')} times`;
+    else if (site.stats.requests.some((r) => r.url === `/${pack}`)) problem = `${pack} asked for`;
+    else if (outcome.caches.length !== 1) problem = `caches left: ${outcome.caches.join(', ')}`;
+    if (problem) fail(title, problem);
+    else pass(title, `the damaged kenali.wasm asked for, ${pack} taken as handed; ${outcome.caches[0]} alone`);
+  } catch (error) {
+    fail(title, error.message);
   } finally {
     await context.close();
     await site.stop();
@@ -1372,6 +1480,8 @@ const cases = {
   },
   offline: async (browser) => {
     await offlineCases(browser, args.site);
+    await storingCase(browser, args.site);
+    await handedCase(browser, args.site);
     await newVersionCase(browser, args.site);
   },
   refused: badParameterCases,
