@@ -19,22 +19,25 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "platform/sdl/svg_parts.h"
 #include "platform/sdl/svg_view.h"
 
 namespace kenali::sdl {
 namespace {
 
 constexpr unsigned kMostThreads = 8;
-// Each band reads and flattens the whole document again, which costs about as much as
-// rasterizing four pixels for each of its bytes: a band has at least that many pixels, so that
-// the document is at most about half of a band's work.
-constexpr long long kBandPixelsPerDocumentByte = 4;
+// Each band reads the document again, though only the shapes that reach it are flattened: a
+// band has at least one pixel for each byte of the document, and a few rows, which keeps that
+// reading to a small share of the work on our pictures, and a band short.
+constexpr long long kBandPixelsPerDocumentByte = 1;
 constexpr int kFewestRowsPerBand = 16;
+constexpr int kRowsAround = 2;
 constexpr std::uintmax_t kLargestPicture = 16u << 20;
 
 struct Source {
@@ -44,6 +47,7 @@ struct Source {
   int width = 0;                // the size it is rasterized at
   int height = 0;
   std::string error;
+  std::shared_ptr<const SvgParts> parts;  // for its bands
 };
 
 struct Band {
@@ -85,6 +89,7 @@ Source read_source(const std::filesystem::path& folder, const RasterRequest& req
   source.width = request.width;
   source.height = request.height;
   if (source.view) {
+    source.parts = std::make_shared<const SvgParts>(source.svg);
     // Covering the box while keeping the picture's own shape.
     const double aspect = source.view->width / source.view->height;
     if (aspect > static_cast<double>(request.width) / request.height) {
@@ -151,8 +156,12 @@ void rasterize_band(const Source& source, Band& band, SDL_Surface* picture) {
   } else if (!picture) {
     surface = load_svg(source.svg, source.width, source.height);
   } else {
-    const std::string text = band_of(source.svg, *source.view, source.width, source.height,
-                                     band.first_row, band.end_row);
+    // Only the shapes that reach the band, and a row around it, are read for it.
+    const double row = source.view->height / source.height;
+    const std::string text =
+        band_of(source.parts->within(source.view->y + (band.first_row - kRowsAround) * row,
+                                     source.view->y + (band.end_row + kRowsAround) * row),
+                *source.view, source.width, source.height, band.first_row, band.end_row);
     surface = load_svg(text, source.width, band.end_row - band.first_row);
   }
   if (surface && (surface->w < 1 || surface->h < 1)) {
