@@ -142,12 +142,13 @@ async function traceCases(browser, site) {
 // its canvas then shows frame F.
 const photoScript = ['2 tap start_button', '20 tap category_button:musik', '40 tap mode_button:otomatis',
                      '100 back', '110 tap mode_button:tebak'].join('\n') + '\n';
-// The limit is the mean channel difference allowed. On the menus a burst of confetti is in the
-// air, drawn as one list of triangles in the page's WebGL and as ready-made sprites (sizes and
-// opacities in steps) by the software renderer of the headless photograph: its pieces differ by
-// a few pixels each, the rest of the picture not at all.
-const photos = [[1, 'title', 0.5], [12, 'main_menu', 1.0], [30, 'music_menu', 1.0],
-                [70, 'music_presentation', 0.5], [125, 'music_quiz', 0.5]];
+// The limit is the mean channel difference allowed. The page's WebGL blends see-through edges
+// and shadows a level or two apart from the headless photograph's software renderer (about 0.04
+// on a screen without confetti). On the menus a burst of confetti is in the air, drawn as one
+// list of triangles in the page and as ready-made sprites (sizes and opacities in steps) by the
+// headless photograph: its pieces differ by a few pixels each (about 0.6 in all).
+const photos = [[1, 'title', 0.1], [12, 'main_menu', 0.75], [30, 'music_menu', 0.75],
+                [70, 'music_presentation', 0.1], [125, 'music_quiz', 0.1]];
 
 function pngCheck(...words) {
   try {
@@ -194,12 +195,13 @@ async function screenshotCases(browser, site) {
 // changed. Each case plays to frame F twice: once as it comes, and once with the canvas cleared
 // before every frame (setting its size clears it, as a resize does), so that every paint is a
 // whole one. The two last frames must be the same, pixel for pixel (the limit is the mean
-// channel difference allowed). The title's pictures are made before its first frame; a menu's
-// are made ahead in bands whose heights follow the clock, so that a few pixels along long edges
-// differ from one run to the next by a level or so (about 0.005 on the music menu, whichever
-// way it was painted), while a part left unpainted leaves its pieces' trails (10 and more).
-const partsScenes = [[110, 'title', '', 0], [45, 'main_menu', '2 tap start_button\n', 0.05],
-                     [75, 'music_menu', '2 tap start_button\n20 tap category_button:musik\n', 0.05]];
+// channel difference allowed): a part left unpainted leaves its pieces' trails (10 and more).
+// The title's pictures are made before its first frame, the menus' ahead, a few bands in each
+// call as the clock allows, differently in each run; a picture comes out the same however it
+// was cut (the sea's long light rays showed it when it did not).
+const partsScenes = [[110, 'title', '', 0], [45, 'main_menu', '2 tap start_button\n', 0],
+                     [75, 'music_menu', '2 tap start_button\n20 tap category_button:musik\n', 0],
+                     [75, 'sea_menu', '2 tap start_button\n20 tap category_button:laut\n', 0]];
 
 // In the page before the game starts: clears the canvas at every refresh until frame `last`.
 function clearEveryFrame(last) {

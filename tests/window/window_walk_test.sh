@@ -78,13 +78,16 @@ tail -n 1 "$work/window.jsonl" | grep -q '"event":"quit"' || fail "the walk did 
 grep -q '"event":"sound_end","asset":"benar"\|"event":"sound_end","asset":"salah"' "$work/window.jsonl" ||
   fail "the quiz answer's feedback never ran to its end"
 
-# Each photograph shows its own screen.
+# Each photograph shows its own screen, as the headless photographer paints it: pixel for pixel
+# where no confetti flies (the window makes its pictures ahead, in bands cut as its clock allows,
+# the photographer whole), and within the confetti's few pixels a piece elsewhere (0.06-0.15).
 previous=""
 for name in "${shot_names[@]}"; do
   window="$work/w_$name.png"
   [ -s "$window" ] || { fail "no photograph of $name"; continue; }
   "$png_check" busy "$window" >/dev/null || fail "the photograph of $name is blank"
-  "$png_check" alike "$window" "$work/h_$name.png" 0.5 >/dev/null ||
+  case $name in *_manual | *_otomatis | *_tanya) limit=0 ;; *) limit=0.25 ;; esac
+  "$png_check" alike "$window" "$work/h_$name.png" "$limit" >/dev/null ||
     fail "the window's $name differs from the headless photograph of that frame"
   if [ -n "$previous" ]; then
     "$png_check" apart "$window" "$work/w_$previous.png" 0.05 >/dev/null ||
@@ -104,8 +107,10 @@ for size in 800x1280 1920x1080 1024x768; do
     { fail "the window at $size failed"; cat "$work/err"; continue; }
   "$kenali" --headless "${args[@]}" --screenshot "1:$work/htitle_$size.png" --screenshot "12:$work/hbanner_$size.png" 2>/dev/null
   [ "$("$png_check" size "$work/title_$size.png")" = "$size" ] || fail "the photograph at $size is not $size"
-  for shot in title banner; do
-    "$png_check" alike "$work/${shot}_$size.png" "$work/h${shot}_$size.png" 0.5 >/dev/null ||
+  for shot in title:0.05 banner:0; do  # the title's poppers at frame 1 differ by a few pixels
+    limit=${shot#*:}
+    shot=${shot%:*}
+    "$png_check" alike "$work/${shot}_$size.png" "$work/h${shot}_$size.png" "$limit" >/dev/null ||
       fail "at $size the window's $shot differs from the headless photograph"
   done
   # The canvas is 1280x800 scaled to fit: bars above and below, or left and right.
