@@ -1,6 +1,8 @@
 // Due times are computed from the schedule's start, never summed, so rounding cannot drift.
 #include "platform/sdl/frame_clock.h"
 
+#include <algorithm>
+
 namespace kenali::sdl {
 
 FrameClock::FrameClock(std::uint64_t ticks_per_second, std::uint64_t start, int frames_per_second,
@@ -37,6 +39,12 @@ int FrameClock::take_due(std::uint64_t now) {
     next_ = 1;
   }
   return count;
+}
+
+void FrameClock::pull_in(std::uint64_t ticks) {
+  const std::uint64_t due = due_time(next_);
+  base_ = due - std::min(due, ticks);
+  next_ = 0;
 }
 
 std::uint64_t FrameClock::until_next(std::uint64_t now) const {

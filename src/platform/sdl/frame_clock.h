@@ -18,6 +18,8 @@ class FrameClock {
   int take_due(std::uint64_t now);
   // Ticks from now until the next frame is due; 0 when it is due already.
   std::uint64_t until_next(std::uint64_t now) const;
+  // Moves the schedule this many ticks earlier: the next frame, and every one after it.
+  void pull_in(std::uint64_t ticks);
 
  private:
   std::uint64_t due_time(std::uint64_t index) const;

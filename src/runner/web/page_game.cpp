@@ -159,6 +159,7 @@ void step(void* data) {
   const double into_refresh = emscripten_get_now() - refresh;
   game.loop->run_frames_early(
       static_cast<std::int64_t>((game.pacing.early_ms() - into_refresh) * ticks_per_ms));
+  game.loop->set_refresh(static_cast<std::uint64_t>(game.pacing.refresh_ms() * ticks_per_ms));
   const bool going = game.loop->step();
   if (game.loop->world().frame() != before) {
     // From the refresh's time too; none when the next frame is due already.

@@ -64,9 +64,16 @@ bool GameLoop::step() {
     session_.world().shut_down();
     return false;
   }
-  const int due =
-      clock_.take_due(early_ >= 0 ? now + static_cast<std::uint64_t>(early_)
-                                  : now - std::min(now, static_cast<std::uint64_t>(-early_)));
+  const std::uint64_t frame_time =
+      early_ >= 0 ? now + static_cast<std::uint64_t>(early_)
+                  : now - std::min(now, static_cast<std::uint64_t>(-early_));
+  int due = clock_.take_due(frame_time);
+  // A tap does not wait a refresh for its frame (see set_refresh).
+  if (due == 0 && refresh_ > 0 && presses_waiting() &&
+      clock_.until_next(frame_time) <= refresh_) {
+    clock_.pull_in(refresh_);
+    due = clock_.take_due(frame_time);
+  }
   // A frame due now paints the settled window itself.
   if (settle(now) && due == 0) paint(false);
   if (due == 0) {
@@ -74,6 +81,7 @@ bool GameLoop::step() {
     return true;
   }
   deliver_input();
+  const std::string screen = session_.world().screen();
   for (int i = 0; i < due && !session_.finished(); ++i) {
     session_.run_frame();
     const bool photographed = take_shots_of_this_frame();
@@ -83,8 +91,17 @@ bool GameLoop::step() {
     paint_whole_last();
     return false;
   }
+  // A new screen is shown when the call returns: nothing ahead delays it.
+  if (session_.world().screen() != screen) return true;
   work_ahead(began);
   return true;
+}
+
+bool GameLoop::presses_waiting() const {
+  if (pending_.backs > 0) return true;
+  return std::any_of(pending_.pointer.begin(), pending_.pointer.end(), [](const PointerEvent& in) {
+    return in.kind == PointerEvent::Kind::press;
+  });
 }
 
 // The last frame stays on the screen once the game has ended: with every picture at its size.

@@ -58,6 +58,10 @@ class GameLoop {
   // Lets a frame run up to this many ticks before it is due (negative: only so many after): a
   // browser steps once per display refresh and keeps frames clear of the refreshes' jitter.
   void run_frames_early(std::int64_t ticks) { early_ = ticks; }
+  // For a caller that calls once a display refresh of this many ticks: a press or Back that
+  // comes in a call with no frame is delivered at once when the next frame is due within the
+  // refresh, the frames moved a refresh earlier so that they keep their place between the calls.
+  void set_refresh(std::uint64_t ticks) { refresh_ = ticks; }
   // Paints the next frame whole, even when it looks like the last: what was shown is gone.
   void redraw_whole() { needs_redraw_ = true; }
   // Back presses from outside SDL's events (a browser's history), delivered with the next frame.
@@ -93,6 +97,7 @@ class GameLoop {
 
   void gather_events();
   void deliver_input();
+  bool presses_waiting() const;
   bool settle(std::uint64_t now);
   bool take_shots_of_this_frame();
   void paint(bool always, const std::string* screenshot = nullptr);
@@ -124,6 +129,7 @@ class GameLoop {
   Shown shown_;
   std::uint64_t ticks_per_second_;
   std::int64_t early_ = 0;
+  std::uint64_t refresh_ = 0;
   // Started by the first call, which runs frame 1: in a page, that call's refresh may have
   // begun before the loop was made, and frame 1 would otherwise wait for the next one.
   sdl::FrameClock clock_;
