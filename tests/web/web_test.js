@@ -256,6 +256,56 @@ async function partsCases(browser, site) {
   }
 }
 
+// The live screen a moment after a change, as the page paints it while it plays (not the last
+// frame of an ended game, which is painted with every picture at its own size): a change shows
+// previews of the dear pictures it finds unmade, and each must give way to the picture at its
+// size within a few seconds. On a tablet's pixels (device pixel ratio 2) the explore screen's
+// pictures are dear too, and nothing on it moves once it is shown, so the page's canvas must
+// come to match the headless photograph of that frame; a preview left standing, soft, does not.
+const liveScript = '2 tap start_button\n20 tap category_button:musik\n40 tap mode_button:manual\n';
+const liveFrame = 48;
+
+async function liveCase(browser, site) {
+  const title = `live screen: the explore screen a moment after its change, as the headless photograph`;
+  const headlessFile = path.join(args.out, 'live_explore.headless.png');
+  const pageFile = path.join(args.out, 'live_explore.page.png');
+  const scriptFile = path.join(args.out, 'live.script');
+  fs.writeFileSync(scriptFile, liveScript);
+  execFileSync(args.kenali, ['--headless', '--seed', '7', '--display', '2560x1600', '--frames', String(liveFrame),
+                             '--script', scriptFile, '--screenshot', `${liveFrame}:${headlessFile}`]);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 2 });
+    const log = new PageLog(page);
+    await log.ready;
+    await page.goto(`${site.url}?${query([['seed', '7'], ['frames', '3000'], ['script', liveScript]])}`, { waitUntil: 'load' });
+    await page.waitForFunction((frame) => window.kenaliStats && window.kenaliStats.frame >= frame,
+                               { timeout: 30000, polling: 20 }, liveFrame);
+    let alike = null;
+    let first = null;
+    const until = Date.now() + 5000;
+    do {
+      await page.screenshot({ path: pageFile });
+      alike = pngCheck('alike', pageFile, headlessFile, '0.5');
+      first = first || { frame: await page.evaluate(() => window.kenaliStats.frame), out: alike.out };
+      if (alike.ok) break;
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    } while (Date.now() < until);
+    const size = pngCheck('size', pageFile);
+    const frame = await page.evaluate(() => window.kenaliStats.frame);
+    if (size.out !== '2560x1600') fail(title, `the page's picture is ${size.out}, not 2560x1600`);
+    else if (frame >= 3000) fail(title, 'the game ended before the photograph');
+    else if (!alike.ok) fail(title, `still unlike the headless photograph 5 s after frame ${liveFrame}: ${alike.out}`);
+    else if (log.errors.length) fail(title, `the page reported errors: ${log.errors.slice(0, 3).join(' | ')}`);
+    else pass(title, `${alike.out}, at frame ${frame} (first photograph at frame ${first.frame}: ${first.out})`);
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    await context.close();
+  }
+}
+
 // Every file of the site, as paths from its root.
 function siteFiles(root, under = '') {
   return fs.readdirSync(path.join(root, under), { withFileTypes: true }).flatMap((entry) =>
@@ -1479,6 +1529,7 @@ const cases = {
   screenshot: async (browser, site) => {
     await screenshotCases(browser, site);
     await partsCases(browser, site);
+    await liveCase(browser, site);
   },
   offline: async (browser) => {
     await offlineCases(browser, args.site);

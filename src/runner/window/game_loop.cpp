@@ -116,16 +116,20 @@ void GameLoop::paint_whole_last() {
 
 // A change of screen does not wait for its dear pictures: one not made yet shows a smaller
 // version of itself (made now when there is none, a sixteenth of the work), and is made between
-// frames before anything else; the frame is painted again once it is.
+// frames before anything else; the frame is painted again once it is. A settling window paints
+// with any size of a picture it has, so the first frame, whose window settles as it opens, does
+// not wait for them either: they are made at their sizes, all at once, in the next call.
 void GameLoop::stand_in_for_dear(const DrawList& frame, const std::optional<SDL_FRect>& banner) {
   std::vector<PictureSize> standing;
   for (const PictureSize& picture : keep_pictures(pictures_, frame, banner)) {
     if (!is_dear(picture)) continue;
     if (!pictures_.has_any(picture.name)) {
       pictures_.add(rasterize(pictures_.folder(), preview_of(picture)));
+      if (settling_) previewed_.push_back(picture);
     }
     if (pictures_.has_any(picture.name)) standing.push_back(picture);
   }
+  if (settling_) return;
   pictures_.stand_in(standing);
   ahead_.hurry(standing);
 }
@@ -260,24 +264,6 @@ void GameLoop::paint(bool always, const std::string* screenshot) {
   session_.world().draw(frame);
   category_wait_.draw(frame);
   const std::optional<SDL_FRect> banner = banner_.placement();
-  // A screenshot shows every picture at its own size.
-  if (always) {
-    if (pictures_.stands_in()) {
-      pictures_.stand_in({});
-      needs_redraw_ = true;
-      backdrop_.stale();
-    }
-  } else if (!settling_) {
-    stand_in_for_dear(frame, banner);
-  } else {
-    // A settling window paints with any size of a picture it has: the first frame, whose window
-    // settles as it opens, does not wait for its dear pictures, made at their sizes right after.
-    for (const PictureSize& picture : keep_pictures(pictures_, frame, banner)) {
-      if (!is_dear(picture) || pictures_.has_any(picture.name)) continue;
-      pictures_.add(rasterize(pictures_.folder(), preview_of(picture)));
-      previewed_.push_back(picture);
-    }
-  }
   const bool unchanged = shown_.valid && !needs_redraw_ && same_place(banner, shown_.banner) &&
                          frame.commands() == shown_.commands;
   if (unchanged && !always) {
@@ -285,6 +271,14 @@ void GameLoop::paint(bool always, const std::string* screenshot) {
     keep_pictures(pictures_, frame, banner);
     pictures_.end_pass();
     return;
+  }
+  if (!always) {
+    stand_in_for_dear(frame, banner);
+  } else if (pictures_.stands_in()) {
+    // A screenshot shows every picture at its own size.
+    pictures_.stand_in({});
+    needs_redraw_ = true;
+    backdrop_.stale();
   }
   SDL_Renderer* renderer = window_.renderer();
   bool whole = !shown_.valid || needs_redraw_ || !same_place(banner, shown_.banner) ||
