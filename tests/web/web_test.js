@@ -261,7 +261,8 @@ async function partsCases(browser, site) {
 // previews of the dear pictures it finds unmade, and each must give way to the picture at its
 // size within a few seconds. On a tablet's pixels (device pixel ratio 2) the explore screen's
 // pictures are dear too, and nothing on it moves once it is shown, so the page's canvas must
-// come to match the headless photograph of that frame; a preview left standing, soft, does not.
+// come to match the headless photograph of that frame (0.03 once all are made; 0.25 with a few
+// of its twelve pictures still previews), and a preview left standing, soft, does not.
 const liveScript = '2 tap start_button\n20 tap category_button:musik\n40 tap mode_button:manual\n';
 const liveFrame = 48;
 
@@ -287,7 +288,7 @@ async function liveCase(browser, site) {
     const until = Date.now() + 5000;
     do {
       await page.screenshot({ path: pageFile });
-      alike = pngCheck('alike', pageFile, headlessFile, '0.5');
+      alike = pngCheck('alike', pageFile, headlessFile, '0.1');
       first = first || { frame: await page.evaluate(() => window.kenaliStats.frame), out: alike.out };
       if (alike.ok) break;
       await new Promise((resolve) => setTimeout(resolve, 250));
