@@ -20,5 +20,5 @@ add_custom_target(kenali_site ALL
           -DSITE=${KENALI_SITE_DIR} -DRENDER_PNG=${KENALI_RENDER_PNG}
           -DSITE_PACKS=${KENALI_SITE_PACKS} -DZOPFLIPNG=${KENALI_ZOPFLIPNG} -DNODE=${KENALI_NODE}
           -P ${PROJECT_SOURCE_DIR}/cmake/web/assemble_site.cmake
-  DEPENDS kenali
+  DEPENDS kenali kenali_canvas
   COMMENT "Assembling the site in ${KENALI_SITE_DIR}")

@@ -55,6 +55,8 @@ bool emulated_gl(SDL_Renderer* renderer) {
 
 bool is_software_renderer(SDL_Renderer* renderer) { return named(renderer, "software"); }
 
+bool has_software_renderer() { return software_driver_index() >= 0; }
+
 SDL_Renderer* create_renderer(SDL_Window* window) {
   const int software = software_driver_index();
   if (!chosen_by_user() && no_graphics_device() && software >= 0) {

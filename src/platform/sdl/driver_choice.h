@@ -19,4 +19,7 @@ SDL_Renderer* create_renderer(SDL_Window* window);
 
 bool is_software_renderer(SDL_Renderer* renderer);
 
+// Whether this SDL was built with its software renderer (the browser's WebGL game's is not).
+bool has_software_renderer();
+
 }  // namespace kenali::sdl

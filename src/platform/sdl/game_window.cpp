@@ -41,8 +41,12 @@ void set_icon(SDL_Window* window, const std::filesystem::path& assets) {
 #endif
 
 std::unique_ptr<GameWindow> no_window() {
+#ifdef __EMSCRIPTEN__
+  headless::put_user_message(std::string("cannot draw in this browser (") + SDL_GetError() + ")");
+#else
   headless::put_user_message(std::string("cannot open a window (") + SDL_GetError() +
                              "). To run without a display use --headless.");
+#endif
   return nullptr;
 }
 

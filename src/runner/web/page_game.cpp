@@ -14,6 +14,7 @@
 #include "content/voice_lines.h"
 #include "platform/headless/family_recorder.h"
 #include "platform/headless/family_voice.h"
+#include "platform/sdl/driver_choice.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/mixer_sound.h"
 #include "platform/sdl/sound_device.h"
@@ -89,6 +90,13 @@ EM_JS(double, refresh_time_ms, (double now), {
 // clang-format off
 EM_JS(void, show_ended_page, (), {
   if (Module.kenaliEnded) Module.kenaliEnded();
+});
+// clang-format on
+
+// The game cannot draw here: the page shows its failure picture in place of a black canvas.
+// clang-format off
+EM_JS(void, say_cannot_draw, (), {
+  if (Module.kenaliCannotDraw) Module.kenaliCannotDraw();
 });
 // clang-format on
 
@@ -211,9 +219,20 @@ int start() {
   game->back_key = std::make_unique<PageBackKey>(run.back_key);
   // A window of 1x1 asked for, so SDL always takes the canvas's size from the page's style, and
   // follows it when the page is resized or turned.
-  const bool kept = web::keep_canvas_drawing();
+  // The canvas game, linked with SDL's software renderer for a browser without WebGL, draws with
+  // it into pixels of its own, which SDL puts on a 2D canvas: as many as the page's own pixels,
+  // since SDL's browser driver would put them in one corner of a high-density canvas.
+  const bool on_2d_canvas = sdl::has_software_renderer();
+  if (on_2d_canvas) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+  }
+  const bool kept = !on_2d_canvas && web::keep_canvas_drawing();
   game->window = sdl::GameWindow::open({1, 1, false}, kAssets);
-  if (!game->window) return 1;
+  if (!game->window) {
+    say_cannot_draw();
+    return 1;
+  }
   if (kept) game->window->drawing_is_kept();
   // As in a window: a scripted run plays no recordings, so that its trace is the headless one.
   game->family = std::make_unique<headless::FamilyVoice>(
