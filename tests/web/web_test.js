@@ -98,8 +98,13 @@ async function traceCases(browser, site) {
   runs.push(['explore_names_through_back.script', ['--fail-sound', 'kudalaut']]);
   // In English: the same game with the English recordings' lengths.
   runs.push(['quiz_round.script', ['--language', 'en']]);
+  await traceRuns(browser, site, runs, 'trace');
+}
+
+// Each run of [replay file, further options] in the page, against the headless game's trace.
+async function traceRuns(browser, site, runs, label) {
   for (const [file, more] of runs) {
-    const name = `trace ${path.basename(file, '.script')}${more.length ? ` ${more.join(' ')}` : ''}`;
+    const name = `${label} ${path.basename(file, '.script')}${more.length ? ` ${more.join(' ')}` : ''}`;
     const replay = replayHeader(path.join(args.replays, file));
     replay.options.push(...more);
     const params = [['frames', String(replay.frames)], ['seed', replay.seed], ['trace', '1'],
@@ -158,7 +163,7 @@ function pngCheck(...words) {
   }
 }
 
-async function screenshotCases(browser, site) {
+async function screenshotCases(browser, site, label = '') {
   const scriptFile = path.join(args.out, 'photos.script');
   fs.writeFileSync(scriptFile, photoScript);
   const last = photos[photos.length - 1][0];
@@ -167,8 +172,8 @@ async function screenshotCases(browser, site) {
   const context = await browser.createBrowserContext();
   try {
     for (const [frame, name, limit] of photos) {
-      const title = `screenshot ${name} (frame ${frame})`;
-      const pageFile = path.join(args.out, `${name}.page.png`);
+      const title = `${label}screenshot ${name} (frame ${frame})`;
+      const pageFile = path.join(args.out, `${label.replace(/\W+/g, '_')}${name}.page.png`);
       const headlessFile = path.join(args.out, `${name}.headless.png`);
       try {
         const { page, log } = await playToTheEnd(context, site.url,
@@ -338,10 +343,18 @@ async function installed(page) {
   });
 }
 
-// A first visit stores the whole site; with the server stopped, a reload (and a visit with other
-// parameters) still plays the same game.
-async function offlineCases(browser, siteRoot) {
-  const name = 'offline';
+// The two builds of the game's code: the one that draws through WebGL, and the one for a browser
+// without it, which draws on a 2D canvas.
+const gameCode = { webgl: ['kenali.js', 'kenali.wasm'], canvas: ['kenali_canvas.js', 'kenali_canvas.wasm'] };
+const requested = (site, from = 0, to = undefined) => site.stats.requests.slice(from, to)
+  .map((r) => decodeURIComponent(r.url.split('?')[0]).replace(/^\//, '') || 'index.html');
+
+// A first visit stores the whole site (with the game's code that this browser runs, and not the
+// other); with the server stopped, a reload (and a visit with other parameters) still plays the
+// same game. draws: how the browser draws, 'webgl' or 'canvas' (a browser without WebGL).
+async function offlineCases(browser, siteRoot, draws = 'webgl') {
+  const name = draws === 'webgl' ? 'offline' : 'without WebGL: offline';
+  const otherCode = draws === 'webgl' ? gameCode.canvas : gameCode.webgl;
   const site = await serve(siteRoot);
   const context = await browser.createBrowserContext();
   try {
@@ -351,12 +364,18 @@ async function offlineCases(browser, siteRoot) {
     const stored = new Set(Object.values(held).flat());
     const isStored = (f) => stored.has(`/${f}`) || (f === 'index.html' && stored.has('/'));
     // The game's own files, and whatever else the page loaded (the worker's script is kept by
-    // the browser itself, not in a cache).
-    const loaded = site.stats.requests.map((r) => decodeURIComponent(r.url.split('?')[0]).replace(/^\//, '') || 'index.html');
-    const needed = new Set([...gameFiles, ...loaded.filter((f) => f !== 'sw.js')]);
+    // the browser itself, not in a cache), but for the other game's code: the page asks for
+    // the WebGL game's ahead of everything, before it knows how the browser draws.
+    const loaded = requested(site);
+    const needed = new Set([...gameFiles.filter((f) => !gameCode.webgl.includes(f)), ...gameCode[draws],
+                            ...loaded.filter((f) => f !== 'sw.js' && !otherCode.includes(f))]);
     const missing = [...needed].filter((f) => !isStored(f));
     const others = siteFiles(siteRoot).filter((f) => !isStored(f) && !needed.has(f) && f !== 'sw.js');
+    const otherStored = otherCode.filter(isStored);
+    const canvasAsked = loaded.filter((f) => gameCode.canvas.includes(f));
     if (missing.length) fail(`${name}: first visit stores the site`, `not in the caches ${JSON.stringify(Object.keys(held))}: ${missing.join(', ')}`);
+    else if (otherStored.length) fail(`${name}: first visit stores the site`, `the other game's code is stored too: ${otherStored.join(', ')}`);
+    else if (draws === 'webgl' && canvasAsked.length) fail(`${name}: first visit stores the site`, `a browser with WebGL asked for ${canvasAsked.join(', ')}`);
     else pass(`${name}: first visit stores the site`, `worker ${state}, ${stored.size} files in ${Object.keys(held).join(', ')}` +
               (others.length ? `; not stored, the page never asked for them: ${others.join(', ')}` : ''));
     // The page hands the worker what it downloaded: no address's body is sent twice (the page
@@ -369,6 +388,14 @@ async function offlineCases(browser, siteRoot) {
     if (twice.length) fail(`${name}: first visit asks for each file once`, twice.join(', '));
     else if (extra.length) fail(`${name}: first visit asks for each file once`, `left behind: ${extra.join(', ')}`);
     else pass(`${name}: first visit asks for each file once`, `${Object.keys(sent).length} files, one body each`);
+    // A later visit asks the server for no game code at all: the page the worker gives asks for
+    // this browser's own ahead.
+    const later = site.stats.requests.length;
+    const again = await playToTheEnd(context, site.url, [['frames', '5'], ['seed', '1']], 5);
+    await again.page.close();
+    const codeAsked = requested(site, later).filter((f) => [...gameCode.webgl, ...gameCode.canvas].includes(f));
+    if (codeAsked.length) fail(`${name}: a second visit takes the code from the worker`, `it asked the server for ${codeAsked.join(', ')}`);
+    else pass(`${name}: a second visit takes the code from the worker`, `${requested(site, later).length} requests, none for code`);
     await site.stop();
 
     const script = '2 tap start_button\n4 tap category_button:laut\n6 tap mode_button:manual\n9 tap 160 125\n';
@@ -1524,6 +1551,93 @@ async function faultCases(browser) {
   await site.stop();
 }
 
+// In the page before anything runs: the browser cannot draw on a 2D canvas (a GPU-less canvas
+// refused too), until the test leaves word in the tab.
+function noCanvas2d() {
+  if (sessionStorage.getItem('kenali-test.mended')) return;
+  const get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return kind === '2d' ? null : get.call(this, kind, ...rest);
+  };
+}
+// The browser has WebGL, but the game's own canvas cannot have it (the page's check can).
+function noWebglOnTheGamesCanvas() {
+  const get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return this.id === 'canvas' && /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+  };
+}
+
+// A game that cannot draw: the failure picture, one `kenali: ` line and no game; a tap (with
+// the fault mended, where the browser can be) loads the page again and the title plays in the
+// canvas game.
+async function cannotDrawCase(browser, site, title, fault, photo) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const log = new PageLog(page);
+    await log.ready;
+    await page.evaluateOnNewDocument(fault);
+    const from = site.stats.requests.length;
+    await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.getElementById('failed').classList.contains('shown'), { timeout: 30000 });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const lines = [...log.diagnostics(), ...log.warnings];
+    const started = log.trace().filter((l) => l.includes('"event":"screen"'));
+    if (photo) await photograph(page, photo);
+    let problem = null;
+    if (lines.length !== 1) problem = `${lines.length} lines: ${lines.join(' | ')}`;
+    else if (started.length) problem = `the game started: ${started[0]}`;
+    else if (!await shown(page, '#failed')) problem = 'the failure picture is not in view';
+    const mark = site.stats.requests.length;
+    await page.evaluate(() => sessionStorage.setItem('kenali-test.mended', '1'));
+    const at = log.mark();
+    await page.click('#failed');
+    await log.wait((l) => l.includes('"screen":"utama"'), 40, 'the title screen after the tap', at);
+    const code = requested(site, mark).filter((f) => [...gameCode.webgl, ...gameCode.canvas].includes(f));
+    if (!problem && !code.includes('kenali_canvas.wasm')) problem = `the tap's game was not the canvas one: ${code.join(', ')}`;
+    if (problem) fail(title, problem);
+    else pass(title, `${lines[0]}; then ${code.join(', ')} and the title` +
+              ` (asked for ${requested(site, from, mark).filter((f) => f.startsWith('kenali')).join(', ')} first)`);
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    await context.close();
+  }
+}
+
+// A browser without WebGL (switched off here, as a setting, a policy or a graphics chip that the
+// browser refuses would): the page runs the game that draws on a 2D canvas, with the headless
+// game's trace and pictures, and stores that game for offline play. A WebGL game that cannot
+// draw after all, and a browser that can draw neither way, show the failure picture.
+async function withoutWebglCases(browser, site) {
+  const bare = await launch({ more: ['--disable-webgl'] });
+  try {
+    const probe = await bare.newPage();
+    const webgl = await probe.evaluate(() => !!document.createElement('canvas').getContext('webgl'));
+    await probe.close();
+    if (webgl) {
+      fail('without WebGL', 'the browser still has WebGL with --disable-webgl');
+      return;
+    }
+    const from = site.stats.requests.length;
+    await traceRuns(bare, site, [['walk_all_screens.script', []], ['walk_all_screens.script', ['--display', '1920x1080']]],
+                    'without WebGL: trace');
+    const code = [...new Set(requested(site, from))].filter((f) => [...gameCode.webgl, ...gameCode.canvas].includes(f));
+    const title = 'without WebGL: the page runs the canvas game';
+    if (!gameCode.canvas.every((f) => code.includes(f)) || code.includes('kenali.js')) fail(title, `the code asked for: ${code.join(', ')}`);
+    else pass(title, `asked for ${code.join(', ')} (kenali.wasm only where the page asks for it ahead)`);
+    await screenshotCases(bare, site, 'without WebGL: ');
+    await offlineCases(bare, args.site, 'canvas');
+    await cannotDrawCase(bare, site, 'without WebGL or a 2D canvas: the failure picture and one line, then a tap retries',
+                         noCanvas2d, 'cannot_draw');
+    await cannotDrawCase(browser, site, "a WebGL game that cannot draw on its canvas: the failure picture, one line, and a tap starts the canvas game",
+                         noWebglOnTheGamesCanvas);
+  } finally {
+    await bare.close();
+  }
+}
+
 // Each case serves the site itself where it must stop the server or change the files.
 const cases = {
   trace: traceCases,
@@ -1538,6 +1652,7 @@ const cases = {
     await handedCase(browser, args.site);
     await newVersionCase(browser, args.site);
   },
+  nowebgl: withoutWebglCases,
   refused: badParameterCases,
   back: async (browser, site) => {
     await backCases(browser, site);
