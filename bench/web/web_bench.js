@@ -15,6 +15,8 @@
 //                                               browser: its frame times beside the game's)
 //                               [--change-rates 4] [--dwell 3] [--devices phone,tablet]
 //                               [--compositing software|gpu]
+//                               [--webgl off]  (a browser without WebGL: the page runs the game
+//                                               that draws on a 2D canvas)
 'use strict';
 const os = require('os');
 const path = require('path');
@@ -499,10 +501,11 @@ const gpuCompositing = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-g
                         '--enable-gpu-rasterization', '--ignore-gpu-blocklist'];
 
 (async () => {
-  const browser = await launch({ more: args.compositing === 'gpu' ? gpuCompositing : [] });
+  const browser = await launch({ more: [...(args.compositing === 'gpu' ? gpuCompositing : []),
+                                        ...(args.webgl === 'off' ? ['--disable-webgl'] : [])] });
   const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
   console.log(`${await browser.version()}, ${os.cpus().length} cores, load average ${load()}, ` +
-              `${args.compositing === 'gpu' ? 'GPU' : 'software'} compositing`);
+              `${args.compositing === 'gpu' ? 'GPU' : 'software'} compositing${args.webgl === 'off' ? ', WebGL off' : ''}`);
   try {
     if (parts.has('startup')) {
       const site = await serve(args.site, { gzip: true });
