@@ -115,6 +115,11 @@ TEST(SvgParts, ShapesThatReachBeyondTheirPointsAreKept) {
     const std::string svg = std::string(head) + shape + "</svg>";
     EXPECT_GT(expect_bands_as_whole(svg, shape, 100, 3), 0) << shape;
   }
+  // A stroke given to everything by the root.
+  const std::string stroked_root =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 200" stroke="#000" )svg"
+      R"svg(stroke-width="8"><path d="M30 90 L50 50 L70 90" fill="none"/></svg>)svg";
+  EXPECT_GT(expect_bands_as_whole(stroked_root, "a stroked root", 100, 3), 0);
 }
 
 // Every one of our pictures, cut into bands of a few rows.

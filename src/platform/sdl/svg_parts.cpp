@@ -473,7 +473,14 @@ SvgParts::SvgParts(std::string_view svg) : svg_(svg) {
     bool stroked = false;
     double stroke_width = 1;
   };
-  std::vector<Open> open{{std::string::npos, Matrix{}}};
+  Open root_paint{std::string::npos, Matrix{}};
+  if (const auto paint = attribute(*root_tag, "stroke")) root_paint.stroked = *paint != "none";
+  if (const auto width = attribute(*root_tag, "stroke-width")) {
+    const auto value = length(*width);
+    if (!value) return;
+    root_paint.stroke_width = std::abs(*value);
+  }
+  std::vector<Open> open{root_paint};
   std::size_t at = head_end_;
   while (true) {
     at = next_tag(text, at);
