@@ -1610,8 +1610,11 @@ async function cannotDrawCase(browser, site, title, fault, photo) {
 // browser refuses would): the page runs the game that draws on a 2D canvas, with the headless
 // game's trace and pictures, and stores that game for offline play. A WebGL game that cannot
 // draw after all, and a browser that can draw neither way, show the failure picture.
-async function withoutWebglCases(browser, site) {
+// A server of their own, so that the run can tell that no browser with WebGL asked for the
+// canvas game's code.
+async function withoutWebglCases(browser) {
   const bare = await launch({ more: ['--disable-webgl'] });
+  const site = await serve(args.site);
   try {
     const probe = await bare.newPage();
     const webgl = await probe.evaluate(() => !!document.createElement('canvas').getContext('webgl'));
@@ -1635,6 +1638,7 @@ async function withoutWebglCases(browser, site) {
                          noWebglOnTheGamesCanvas);
   } finally {
     await bare.close();
+    await site.stop();
   }
 }
 
@@ -1694,6 +1698,10 @@ const cases = {
     await site.stop();
     await browser.close();
   }
+  const canvasAsked = [...new Set(requested(site).filter((f) => gameCode.canvas.includes(f)))];
+  const never = `without WebGL: no browser with WebGL asked for the canvas game in ${site.stats.requests.length} requests`;
+  if (canvasAsked.length) fail(never, `asked for ${canvasAsked.join(', ')}`);
+  else pass(never);
   const breaches = 'policy: no page of the run breached its Content-Security-Policy';
   if (policyViolations.length) fail(breaches, policyViolations.slice(0, 5).join(' | '));
   else pass(breaches);
