@@ -58,6 +58,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowRequest& request,
   if (!choose_display_driver() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return no_window();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (request.opengl) flags |= SDL_WINDOW_OPENGL;
   SDL_Window* window = SDL_CreateWindow("Kenali", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         request.width, request.height, flags);
   if (!window) {

@@ -15,6 +15,9 @@ struct WindowRequest {
   int width = 1280;
   int height = 800;
   bool fullscreen = false;
+  // Made for OpenGL from the start, where the renderer will be (a page with a WebGL context):
+  // SDL's OpenGL renderer would otherwise make the window again, resizing the canvas twice more.
+  bool opengl = false;
 };
 
 class GameWindow {

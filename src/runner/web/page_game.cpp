@@ -218,7 +218,8 @@ int start() {
   // Before the window: a band kept for the key changes the size the window takes.
   game->back_key = std::make_unique<PageBackKey>(run.back_key);
   // A window of 1x1 asked for, so SDL always takes the canvas's size from the page's style, and
-  // follows it when the page is resized or turned.
+  // follows it when the page is resized or turned; made for OpenGL where the page has made its
+  // WebGL context.
   // The canvas game, linked with SDL's software renderer for a browser without WebGL, draws with
   // it into pixels of its own, which SDL puts on a 2D canvas: as many as the page's own pixels,
   // since SDL's browser driver would put them in one corner of a high-density canvas.
@@ -228,7 +229,7 @@ int start() {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
   }
   const bool kept = !on_2d_canvas && web::keep_canvas_drawing();
-  game->window = sdl::GameWindow::open({1, 1, false}, kAssets);
+  game->window = sdl::GameWindow::open({1, 1, false, kept}, kAssets);
   if (!game->window) {
     say_cannot_draw();
     return 1;
