@@ -153,7 +153,7 @@ async function startup(site) {
   const warm = [];
   const got = [];
   for (let i = 0; i < runs; i++) {
-    const browser = await launch();
+    const browser = await launch({ more: browserArgs });
     try {
       const page = await browser.newPage();
       cold.push(await firstFrame(page, site.url));
@@ -184,7 +184,7 @@ async function slowNetwork(siteRoot) {
   const requests = new Map();
   const zero = { at: null };
   for (let i = 0; i < runs; i++) {
-    const browser = await launch();
+    const browser = await launch({ more: browserArgs });
     try {
       browser.on('targetcreated', async (target) => {
         if (target.type() !== 'service_worker') return;
@@ -255,7 +255,7 @@ async function slowNetwork(siteRoot) {
 
 async function transfer(siteRoot, gzip) {
   const site = await serve(siteRoot, { gzip });
-  const browser = await launch();
+  const browser = await launch({ more: browserArgs });
   const workers = watchWorkers(browser);
   const context = browser.defaultBrowserContext();
   const visits = [];
@@ -499,10 +499,12 @@ const changeLines = [];
 // --compositing gpu the compositor runs on SwiftShader's GPU, as on a device.
 const gpuCompositing = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-gpu-compositing',
                         '--enable-gpu-rasterization', '--ignore-gpu-blocklist'];
+// Every browser of the benchmark is started with these (the frame-time and screen-change runs'
+// with the compositing asked for too).
+const browserArgs = args.webgl === 'off' ? ['--disable-webgl'] : [];
 
 (async () => {
-  const browser = await launch({ more: [...(args.compositing === 'gpu' ? gpuCompositing : []),
-                                        ...(args.webgl === 'off' ? ['--disable-webgl'] : [])] });
+  const browser = await launch({ more: [...(args.compositing === 'gpu' ? gpuCompositing : []), ...browserArgs] });
   const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
   console.log(`${await browser.version()}, ${os.cpus().length} cores, load average ${load()}, ` +
               `${args.compositing === 'gpu' ? 'GPU' : 'software'} compositing${args.webgl === 'off' ? ', WebGL off' : ''}`);
