@@ -219,11 +219,13 @@ function clearEveryFrame(last) {
   requestAnimationFrame(clear);
 }
 
-async function partsCases(browser, site) {
+// canvas: the game that draws on a 2D canvas (a browser without WebGL), which puts only the
+// changed parts on it.
+async function partsCases(browser, site, canvas = false) {
   const context = await browser.createBrowserContext();
   try {
     for (const [frame, name, script, limit] of partsScenes) {
-      const title = `painted in parts: ${name} (frame ${frame}) as painted whole`;
+      const title = `${canvas ? 'without WebGL: ' : ''}painted in parts: ${name} (frame ${frame}) as painted whole`;
       try {
         const params = [['frames', String(frame)], ['seed', '7']];
         if (script) params.push(['script', script]);
@@ -237,12 +239,13 @@ async function partsCases(browser, site) {
           await page.goto(`${site.url}?${query(params)}`, { waitUntil: 'load' });
           await log.wait((l) => l === 'kenali: done', 30 + (frame / 30) * 3, '`kenali: done`');
           if (way === 'parts') {
-            kept = await page.evaluate(() => {
+            kept = await page.evaluate((canvas) => {
+              if (canvas) return !!window.Module.kenaliCanvasParts;
               const gl = document.getElementById('canvas').getContext('webgl');
               return !!gl && gl.getContextAttributes().preserveDrawingBuffer;
-            });
+            }, canvas);
           }
-          files[way] = path.join(args.out, `${name}.${way}.png`);
+          files[way] = path.join(args.out, `${canvas ? 'canvas_' : ''}${name}.${way}.png`);
           await page.screenshot({ path: files[way] });
           await page.close();
         }
@@ -1631,6 +1634,7 @@ async function withoutWebglCases(browser) {
     if (!gameCode.canvas.every((f) => code.includes(f)) || code.includes('kenali.js')) fail(title, `the code asked for: ${code.join(', ')}`);
     else pass(title, `asked for ${code.join(', ')} (kenali.wasm only where the page asks for it ahead)`);
     await screenshotCases(bare, site, 'without WebGL: ');
+    await partsCases(bare, site, true);
     await offlineCases(bare, args.site, 'canvas');
     await cannotDrawCase(bare, site, 'without WebGL or a 2D canvas: the failure picture and one line, then a tap retries',
                          noCanvas2d, 'cannot_draw');

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/headless/standard_error.h"
 #include "platform/sdl/driver_choice.h"
 
@@ -38,6 +42,40 @@ void set_icon(SDL_Window* window, const std::filesystem::path& assets) {
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The parts of the window's pixels (as SDL's browser driver keeps them: red, green, blue and an
+// unused byte) put on the page's 2D canvas, each part opaque. SDL's driver made the canvas's
+// context at the first whole frame.
+// clang-format off
+EM_JS(void, put_parts_on_canvas, (const void* pixels, int pitch, int width, int height,
+                                  const int* rects, int count), {
+  const context = Module.canvas && Module.canvas.getContext("2d");
+  if (!context) return;
+  let kept = Module.kenaliCanvasParts;
+  if (!kept || kept.width !== width || kept.height !== height || kept.context !== context) {
+    const image = context.createImageData(width, height);
+    kept = Module.kenaliCanvasParts = {width, height, context, image, pixels: new Uint32Array(image.data.buffer)};
+  }
+  const stride = pitch >> 2;
+  for (let i = 0; i < count; i++) {
+    const at = (rects >> 2) + 4 * i;
+    const x = Math.max(0, HEAP32[at]);
+    const y = Math.max(0, HEAP32[at + 1]);
+    const w = Math.min(width, HEAP32[at] + HEAP32[at + 2]) - x;
+    const h = Math.min(height, HEAP32[at + 1] + HEAP32[at + 3]) - y;
+    if (w <= 0 || h <= 0) continue;
+    for (let row = y; row < y + h; row++) {
+      const from = (pixels >> 2) + row * stride + x;
+      const to = row * width + x;
+      kept.pixels.set(HEAPU32.subarray(from, from + w), to);
+      for (let j = to; j < to + w; j++) kept.pixels[j] |= 0xff000000;
+    }
+    context.putImageData(kept.image, 0, 0, x, y, w, h);
+  }
+});
+// clang-format on
 #endif
 
 std::unique_ptr<GameWindow> no_window() {
@@ -95,6 +133,15 @@ void GameWindow::present_parts(const std::vector<SDL_Rect>& parts) {
     return;
   }
   SDL_RenderFlush(renderer_);
+#ifdef __EMSCRIPTEN__
+  // SDL's browser driver would put the whole window on the canvas, whatever changed.
+  static_assert(sizeof(SDL_Rect) == 4 * sizeof(int), "a part is four ints: x, y, w, h");
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    put_parts_on_canvas(surface->pixels, surface->pitch, surface->w, surface->h,
+                        reinterpret_cast<const int*>(parts.data()), static_cast<int>(parts.size()));
+    return;
+  }
+#endif
   SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
 }
 

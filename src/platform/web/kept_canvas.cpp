@@ -11,11 +11,16 @@ namespace {
 EM_JS(int, make_kept_context, (), {
   const gl = Module.canvas && Module.kenaliCanvasContext ? Module.kenaliCanvasContext() : null;
   if (!gl) return 0;
+  const kept = gl.getContextAttributes();
+  return kept && kept.preserveDrawingBuffer ? 1 : 0;
+});
+
+EM_JS(void, observe_canvas_size, (), {
+  if (!Module.canvas || Module.kenaliCanvasWatched) return;
+  Module.kenaliCanvasWatched = true;
   Module.kenaliCanvasCleared = true;
   new MutationObserver(() => { Module.kenaliCanvasCleared = true; })
     .observe(Module.canvas, {attributes: true, attributeFilter: ["width", "height"]});
-  const kept = gl.getContextAttributes();
-  return kept && kept.preserveDrawingBuffer ? 1 : 0;
 });
 
 EM_JS(int, take_canvas_cleared, (), {
@@ -27,7 +32,13 @@ EM_JS(int, take_canvas_cleared, (), {
 
 }  // namespace
 
-bool keep_canvas_drawing() { return make_kept_context() != 0; }
+bool keep_canvas_drawing() {
+  if (make_kept_context() == 0) return false;
+  observe_canvas_size();
+  return true;
+}
+
+void watch_canvas_clears() { observe_canvas_size(); }
 
 bool canvas_was_cleared() { return take_canvas_cleared() != 0; }
 

@@ -12,6 +12,11 @@ namespace kenali::web {
 // WebGL): frames are then painted whole.
 bool keep_canvas_drawing();
 
+// From now on canvas_was_cleared() tells when the canvas was cleared (keep_canvas_drawing()
+// does this itself): for the game that draws on a 2D canvas, which puts only the changed parts
+// on it.
+void watch_canvas_clears();
+
 // Whether the canvas was cleared since the last call: setting its size, even to the size it
 // has, clears it, and SDL sets it at every resize of the page.
 bool canvas_was_cleared();

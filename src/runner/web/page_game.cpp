@@ -229,6 +229,7 @@ int start() {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
   }
   const bool kept = !on_2d_canvas && web::keep_canvas_drawing();
+  if (on_2d_canvas) web::watch_canvas_clears();
   game->window = sdl::GameWindow::open({1, 1, false, kept}, kAssets);
   if (!game->window) {
     say_cannot_draw();
