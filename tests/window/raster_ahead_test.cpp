@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -38,10 +39,13 @@ class Renderer {
   SDL_Renderer* renderer_;
 };
 
-// A picture whose bands take a known time on the test's clock: the document, then each row.
+// A picture whose bands take a known time on the test's clock: the document, then each row;
+// the first top_rows rows, when there are such, cost top_row each (an empty sky, say).
 struct FakeCost {
   std::uint64_t document = 0;
   std::uint64_t row = 0;
+  int top_rows = 0;
+  std::uint64_t top_row = 0;
 };
 
 class FakePicture final : public PictureWork {
@@ -54,7 +58,10 @@ class FakePicture final : public PictureWork {
   int rows_left() const override { return left_; }
   void rasterize(int rows) override {
     rows = std::min(rows, left_);
-    clock_ += cost_.document + cost_.row * rows;
+    clock_ += cost_.document;
+    for (int row = request_.height - left_; row < request_.height - left_ + rows; ++row) {
+      clock_ += row < cost_.top_rows ? cost_.top_row : cost_.row;
+    }
     left_ -= rows;
     bands_.push_back(rows);
   }
@@ -82,7 +89,9 @@ struct Ahead {
             cache, [this] { return clock; },
             [this, cost](RasterRequest request) -> std::unique_ptr<PictureWork> {
               if (missing.contains(request.name)) return start_picture("no-folder", request);
-              return std::make_unique<FakePicture>(std::move(request), clock, cost, bands);
+              const auto own = costs.find(request.name);
+              return std::make_unique<FakePicture>(std::move(request), clock,
+                                                   own == costs.end() ? cost : own->second, bands);
             }) {
     cache.set_budget(budget);
   }
@@ -99,6 +108,7 @@ struct Ahead {
   std::uint64_t clock = 0;
   std::vector<int> bands;
   std::set<std::string, std::less<>> missing;
+  std::map<std::string, FakeCost, std::less<>> costs;  // pictures with costs of their own
   PictureCache cache;
   RasterAhead ahead;
 };
@@ -178,6 +188,23 @@ TEST(RasterAhead, ACallMakesOneBandEvenWhenNoneFitsAndNoneWithoutABudget) {
   }
   a.run_until_idle(500);
   EXPECT_TRUE(a.cache.has(square("dear")));
+}
+
+// A picture whose top rows are empty seems cheap from its first bands; the pictures made before
+// it tell what its rows below will cost, so no band planned from the cheap top runs far past
+// the budget.
+TEST(RasterAhead, BandsBelowACheapTopAreSizedByThePicturesMadeBefore) {
+  Ahead a({20, 10});
+  a.costs["sky"] = {20, 10, 40, 1};
+  a.ahead.plan({square("ground")});
+  a.run_until_idle(300);
+  a.ahead.plan({square("sky")});
+  while (!a.ahead.idle()) {
+    const std::uint64_t before = a.clock;
+    a.ahead.run(300);
+    EXPECT_LE(a.clock - before, 300u);
+  }
+  EXPECT_TRUE(a.cache.has(square("sky")));
 }
 
 // Which screen comes next is not known, and a dear picture may take more time than one screen

@@ -139,6 +139,7 @@ bool RasterAhead::start_next() {
     working_on_ = std::move(request);
     working_on_preview_ = preview;
     cost_ = {};
+    picture_ticks_ = 0;
     return true;
   }
   return false;
@@ -157,15 +158,34 @@ int RasterAhead::rows_within(std::uint64_t ticks, std::uint64_t budget, bool fir
     if (!first_of_call && 2 * cost_.first_ticks > room) return 0;
     return std::min(2 * cost_.first_rows, left);
   }
-  double rows = (room - cost_.overhead) / cost_.per_row;
+  const double per_row = std::max(cost_.per_row, learnt_per_row());
+  double rows = (room - cost_.overhead) / per_row;
   // A band that must run past the budget anyway, the document alone taking longer, is at least
   // worth the budget's time in rows.
-  if (rows < fewest && first_of_call) rows = room / cost_.per_row;
+  if (rows < fewest && first_of_call) rows = room / per_row;
   if (rows < fewest) return first_of_call ? fewest : 0;
   return rows >= left ? left : static_cast<int>(rows);
 }
 
+double RasterAhead::learnt_per_row() const {
+  if (pixel_ticks_.empty() || !work_ || working_on_preview_) return 0;
+  double sum = 0;
+  for (const double ticks : pixel_ticks_) sum += ticks;
+  return sum / static_cast<double>(pixel_ticks_.size()) * work_->width();
+}
+
+void RasterAhead::learn_from_made() {
+  const double pixels = static_cast<double>(work_->width()) * work_->height();
+  // One band tells nothing of rows apart; a preview's rows, a quarter as wide, have as much in
+  // them as the picture's.
+  if (pixels <= 0 || cost_.bands < 2 || working_on_preview_) return;
+  const double rows_ticks = picture_ticks_ - cost_.bands * cost_.overhead;
+  pixel_ticks_.push_back(std::max(0.0, rows_ticks) / pixels);
+  if (pixel_ticks_.size() > kPicturesLearnt) pixel_ticks_.pop_front();
+}
+
 void RasterAhead::timed(int rows, double ticks) {
+  picture_ticks_ += ticks;
   if (cost_.bands == 0) {
     cost_.first_rows = rows;
     cost_.first_ticks = ticks;
@@ -201,6 +221,7 @@ void RasterAhead::run(std::uint64_t budget) {
     timed(left - work_->rows_left(), static_cast<double>(clock_() - now));
     first = false;
     if (work_->rows_left() == 0) {
+      learn_from_made();
       pictures_.add(work_->take());
       work_.reset();
     }

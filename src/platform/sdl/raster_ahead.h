@@ -70,6 +70,16 @@ class RasterAhead {
     double per_row = 0;
   };
 
+  // What a row of the picture being made is expected to cost at least, in ticks: its width at
+  // the pixels' cost in the last few pictures made at their own sizes (their documents left
+  // out), on average. A picture's first bands, often its empty top, may cost far less a row
+  // than the rows below them. Previews neither teach nor follow it.
+  double learnt_per_row() const;
+  void learn_from_made();
+  static constexpr std::size_t kPicturesLearnt = 4;
+  std::deque<double> pixel_ticks_;
+  double picture_ticks_ = 0;  // spent on the picture being made
+
   PictureCache& pictures_;
   Clock clock_;
   Start start_;
