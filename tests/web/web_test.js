@@ -1613,6 +1613,34 @@ async function cannotDrawCase(browser, site, title, fault, photo) {
 // browser refuses would): the page runs the game that draws on a 2D canvas, with the headless
 // game's trace and pictures, and stores that game for offline play. A WebGL game that cannot
 // draw after all, and a browser that can draw neither way, show the failure picture.
+// On a phone at x3 the canvas game draws at the page's own pixels: SDL's browser driver would
+// size the canvas at the device's pixels but put the game's in its top-left corner.
+async function phoneCase(browser, site) {
+  const title = 'without WebGL: on a phone at x3 the game fills its canvas';
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    const log = new PageLog(page);
+    await log.ready;
+    await page.goto(`${site.url}?trace=1&seed=2`, { waitUntil: 'load' });
+    await log.wait((l) => l.includes('"screen":"utama"'), 30, 'the title screen');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const canvas = await page.evaluate(() => {
+      const box = Module.canvas.getBoundingClientRect();
+      return { width: Module.canvas.width, height: Module.canvas.height, css: [Math.round(box.width), Math.round(box.height)] };
+    });
+    const file = await photograph(page, 'canvas_phone');
+    if (canvas.width !== canvas.css[0] || canvas.height !== canvas.css[1]) {
+      fail(title, `the canvas has ${canvas.width}x${canvas.height} pixels for ${canvas.css.join('x')} of the page's`);
+    } else pass(title, `${canvas.width}x${canvas.height}; ${file}`);
+  } catch (error) {
+    fail(title, error.message);
+  } finally {
+    await context.close();
+  }
+}
+
 // A server of their own, so that the run can tell that no browser with WebGL asked for the
 // canvas game's code.
 async function withoutWebglCases(browser) {
@@ -1633,6 +1661,7 @@ async function withoutWebglCases(browser) {
     const title = 'without WebGL: the page runs the canvas game';
     if (!gameCode.canvas.every((f) => code.includes(f)) || code.includes('kenali.js')) fail(title, `the code asked for: ${code.join(', ')}`);
     else pass(title, `asked for ${code.join(', ')} (kenali.wasm only where the page asks for it ahead)`);
+    await phoneCase(bare, site);
     await screenshotCases(bare, site, 'without WebGL: ');
     await partsCases(bare, site, true);
     await offlineCases(bare, args.site, 'canvas');
