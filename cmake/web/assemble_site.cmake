@@ -22,8 +22,21 @@ foreach(game kenali kenali_canvas)
     message(FATAL_ERROR "cannot shorten ${game}.js")
   endif()
 endforeach()
-foreach(file index.html manifest.webmanifest page.js bands.js page.css)
+# The page's own scripts are shortened too: on a slow line they share it with the game's code,
+# which the title waits for.
+function(shorten input output)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                          ${NODE} ${SOURCE}/cmake/web/shorten_script.js ${input} ${output}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot shorten ${input}")
+  endif()
+endfunction()
+foreach(file index.html manifest.webmanifest page.css)
   file(COPY_FILE ${page}/${file} ${SITE}/${file})
+endforeach()
+foreach(file page.js bands.js)
+  shorten(${page}/${file} ${SITE}/${file})
 endforeach()
 # The page's own pictures: the title's, shown while the game downloads and once a game has
 # ended, the icon, and those of a download that failed.
@@ -122,7 +135,19 @@ foreach(icon IN LISTS icons)
 endforeach()
 string(APPEND json "]}")
 set(KENALI_SITE_DOWNLOADS "${json}")
-configure_file(${page}/load.js.in ${SITE}/load.js @ONLY)
+# load.js is shortened with a stand-in for its list of downloads, which goes in afterwards as
+# the JSON it is.
+file(READ ${page}/load.js.in load_template)
+string(REPLACE "@KENALI_SITE_DOWNLOADS@" "KENALI_SITE_DOWNLOADS_HERE" load_template "${load_template}")
+file(WRITE ${BUILD}/load.template.js "${load_template}")
+shorten(${BUILD}/load.template.js ${BUILD}/load.short.js)
+file(READ ${BUILD}/load.short.js load_short)
+string(FIND "${load_short}" "KENALI_SITE_DOWNLOADS_HERE" stand_in)
+if(stand_in EQUAL -1)
+  message(FATAL_ERROR "load.js: the list of downloads has no place")
+endif()
+string(REPLACE "KENALI_SITE_DOWNLOADS_HERE" "${KENALI_SITE_DOWNLOADS}" load_short "${load_short}")
+file(WRITE ${SITE}/load.js "${load_short}")
 
 
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)

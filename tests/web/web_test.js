@@ -1375,8 +1375,15 @@ async function outsideCases(browser, site) {
 
 // The downloads as load.js lists them: the code files and the packs, each with its name.
 function siteDownloads(root = args.site) {
+  // (load.js is shortened: the list is the JSON that starts with "code" and ends at a "]}".)
   const text = fs.readFileSync(path.join(root, 'load.js'), 'utf8');
-  return JSON.parse(text.match(/const SITE = (\{[\s\S]*?\});\n/)[1]);
+  const start = text.indexOf('{"code":');
+  for (let end = text.indexOf(']}', start); end >= 0; end = text.indexOf(']}', end + 1)) {
+    try {
+      return JSON.parse(text.slice(start, end + 2));
+    } catch {}
+  }
+  throw new Error('load.js lists no downloads');
 }
 const packNamed = (pack) => siteDownloads().packs.find((p) => p.pack === pack).name;
 
